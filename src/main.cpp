@@ -1,0 +1,7 @@
+// Vantrel: the calibration factor data editor.
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "platform/Path.h"
+
+namespace platform {
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string out(folder);
+    if (out.empty() || (out.back() != '/' && out.back() != kPathSeparator)) {
+        out += kPathSeparator;
+    }
+    out += name;
+    return out;
+}
+
+bool IsSafeFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f) {
+            return false;
+        }
+        switch (c) {
+            case '<': case '>': case ':': case '"': case '/':
+            case '\\': case '|': case '?': case '*':
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#include "platform/SystemInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <optional>
+
+#include "platform/Path.h"
+
+namespace platform {
+namespace {
+
+std::string S(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::string gSettingsFolderOverride;
+std::optional<std::vector<std::string>> gTemplateFoldersOverride;
+std::optional<std::pair<bool, OSVersion>> gOSVersionOverride;
+
+// "6.1.0-18-amd64" gives "6.1.0".
+std::string LeadingVersionNumbers(const std::string& release) {
+    std::string out;
+    int parts = 0;
+    size_t i = 0;
+    while (i < release.size() && parts < 3) {
+        size_t j = i;
+        while (j < release.size() && release[j] >= '0' && release[j] <= '9') {
+            ++j;
+        }
+        if (j == i) {
+            break;
+        }
+        if (!out.empty()) {
+            out += '.';
+        }
+        out += release.substr(i, j - i);
+        ++parts;
+        if (j >= release.size() || release[j] != '.') {
+            break;
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool QueryOSVersion(OSVersion& out) {
+    if (gOSVersionOverride) {
+        if (gOSVersionOverride->first) {
+            out = gOSVersionOverride->second;
+        }
+        return gOSVersionOverride->first;
+    }
+#ifdef _WIN32
+    const QString v = QSysInfo::kernelVersion();
+    if (v.isEmpty()) {
+        return false;
+    }
+    out.numbers = v.toStdString();
+    out.platform = "NT";
+    return true;
+#else
+    const std::string numbers = LeadingVersionNumbers(QSysInfo::kernelVersion().toStdString());
+    if (numbers.empty()) {
+        return false;
+    }
+    out.numbers = numbers;
+    out.platform = QSysInfo::kernelType() == QLatin1String("linux") ? "Linux"
+                                                                   : QSysInfo::kernelType().toStdString();
+    return true;
+#endif
+}
+
+std::string SettingsFolder() {
+    if (!gSettingsFolderOverride.empty()) {
+        return gSettingsFolderOverride;
+    }
+#ifdef _WIN32
+    return S(QString::fromLocal8Bit(qgetenv("SystemRoot")));
+#else
+    return S(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+#endif
+}
+
+std::string ProgramFolder() {
+    if (QCoreApplication::instance() != nullptr) {
+        return S(QCoreApplication::applicationDirPath());
+    }
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    return S(self.canonicalFilePath().isEmpty() ? QDir::currentPath()
+                                                : QFileInfo(self.canonicalFilePath()).absolutePath());
+}
+
+std::vector<std::string> TemplateFolders() {
+    if (gTemplateFoldersOverride) {
+        return *gTemplateFoldersOverride;
+    }
+    const std::string program = ProgramFolder();
+    const QString shared = QDir(QFile::decodeName(QByteArray::fromStdString(program)))
+                               .absoluteFilePath(QStringLiteral("../share/vantrel"));
+    return {program, S(QDir::cleanPath(shared))};
+}
+
+std::string HomeFolder() { return S(QDir::homePath()); }
+
+std::string DesktopFolder() {
+    return S(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+namespace testing {
+void SetSettingsFolder(const std::string& folder) { gSettingsFolderOverride = folder; }
+void SetTemplateFolders(const std::vector<std::string>& folders) {
+    if (folders.empty()) {
+        gTemplateFoldersOverride.reset();
+    } else {
+        gTemplateFoldersOverride = folders;
+    }
+}
+void SetOSVersion(bool ok, const OSVersion& version) {
+    gOSVersionOverride = std::make_pair(ok, version);
+}
+void ResetOSVersion() { gOSVersionOverride.reset(); }
+}  // namespace testing
+
+}  // namespace platform

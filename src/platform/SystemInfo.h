@@ -1,0 +1,44 @@
+#pragma once
+// What the program asks of the host system.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct OSVersion {
+    // Version numbers as the system gives them: on Windows major.minor.build,
+    // on Linux the kernel release's first three numbers.
+    std::string numbers;
+    // "NT" or "95" on Windows, "Linux" on Linux.
+    std::string platform;
+};
+
+// False when the system cannot be asked.
+bool QueryOSVersion(OSVersion& out);
+
+// The folder that holds the settings file: the Windows directory on Windows;
+// elsewhere the user's configuration folder ($XDG_CONFIG_HOME, normally ~/.config).
+std::string SettingsFolder();
+
+// The folder holding the program's executable.
+std::string ProgramFolder();
+
+// The folders searched for the installed template files, in order: the
+// program's folder, then share/vantrel beside the program's bin folder.
+std::vector<std::string> TemplateFolders();
+
+// The user's home folder and desktop folder.
+std::string HomeFolder();
+std::string DesktopFolder();
+
+namespace testing {
+// Replaces the settings folder, or the template folders, for tests; empty
+// restores the host's.
+void SetSettingsFolder(const std::string& folder);
+void SetTemplateFolders(const std::vector<std::string>& folders);
+void SetOSVersion(bool ok, const OSVersion& version);
+void ResetOSVersion();
+}  // namespace testing
+
+}  // namespace platform

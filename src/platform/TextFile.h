@@ -1,0 +1,60 @@
+#pragma once
+// Text files of the program: 8-bit text, every line ended by CR LF, written
+// whole to a temporary file beside the target and then renamed over it, so a
+// failed write never leaves a half-written file behind.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Result.h"
+
+namespace platform {
+
+// Replaces the file at `path` with `bytes`. On failure the old file (if any) is
+// byte-identical to what it was and the result says why.
+Result ReplaceFileContents(std::string_view path, std::string_view bytes);
+
+// Writes every line followed by CR LF, replacing the file as above.
+Result SaveTextLines(std::string_view path, const std::vector<std::string>& lines);
+
+// Joins lines, each followed by CR LF (what SaveTextLines writes).
+std::string JoinCrLf(const std::vector<std::string>& lines);
+
+namespace testing {
+// Makes the next file writes fail once `bytes` bytes have been written, as a
+// full disk would; a negative value switches the fault off.
+void FailWritesAfter(std::int64_t bytes);
+}  // namespace testing
+
+// Reads a text item by item, the way the program's files are read: leading
+// blanks are skipped; an item ends at a comma or at the end of the line; an
+// item that begins with a double quote runs to the closing quote (line breaks
+// included) and the rest of its field is skipped; an empty line gives an empty
+// item. Lines end with LF or CR LF.
+class TextItemReader {
+public:
+    explicit TextItemReader(std::string bytes);
+
+    // True when nothing is left to read.
+    bool AtEnd() const { return pos_ >= text_.size(); }
+
+    // The next item (comma-separated).
+    std::string ReadItem();
+
+    // The next whole line as one item: like ReadItem, but a comma does not end
+    // it. Used wherever values may hold commas.
+    std::string ReadLine();
+
+private:
+    std::string Read(bool stopAtComma);
+
+    std::string text_;
+    size_t pos_ = 0;
+};
+
+// Opens a file and gives its reader; fails when the file cannot be read.
+Result OpenTextReader(std::string_view path, TextItemReader& reader);
+
+}  // namespace platform

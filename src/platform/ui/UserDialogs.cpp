@@ -1,0 +1,143 @@
+#include "platform/ui/UserDialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace platform {
+namespace {
+
+QString FromText(const std::string& s) { return QString::fromLatin1(s.c_str()); }
+
+struct ButtonSet {
+    std::vector<std::pair<QMessageBox::StandardButton, MsgAnswer>> buttons;
+};
+
+ButtonSet ButtonsFor(MsgButtons b) {
+    using SB = QMessageBox::StandardButton;
+    switch (b) {
+        case MsgButtons::Ok:
+            return {{{SB::Ok, MsgAnswer::Ok}}};
+        case MsgButtons::OkCancel:
+            return {{{SB::Ok, MsgAnswer::Ok}, {SB::Cancel, MsgAnswer::Cancel}}};
+        case MsgButtons::AbortRetryIgnore:
+            return {{{SB::Abort, MsgAnswer::Abort},
+                     {SB::Retry, MsgAnswer::Retry},
+                     {SB::Ignore, MsgAnswer::Ignore}}};
+        case MsgButtons::YesNoCancel:
+            return {{{SB::Yes, MsgAnswer::Yes},
+                     {SB::No, MsgAnswer::No},
+                     {SB::Cancel, MsgAnswer::Cancel}}};
+        case MsgButtons::YesNo:
+            return {{{SB::Yes, MsgAnswer::Yes}, {SB::No, MsgAnswer::No}}};
+        case MsgButtons::RetryCancel:
+            return {{{SB::Retry, MsgAnswer::Retry}, {SB::Cancel, MsgAnswer::Cancel}}};
+    }
+    return {{{SB::Ok, MsgAnswer::Ok}}};
+}
+
+QMessageBox::Icon IconFor(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The answer a box gives when closed without a button: Cancel where the set
+// has one, else the only button (OK), else No.
+MsgAnswer EscapeAnswer(MsgButtons b) {
+    switch (b) {
+        case MsgButtons::Ok:
+            return MsgAnswer::Ok;
+        case MsgButtons::YesNo:
+            return MsgAnswer::No;
+        case MsgButtons::AbortRetryIgnore:
+            return MsgAnswer::Abort;
+        default:
+            return MsgAnswer::Cancel;
+    }
+}
+
+class QtDialogs final : public UserDialogs {
+public:
+    MsgAnswer Message(QWidget* owner, const MessageRequest& r) override {
+        QMessageBox box(IconFor(r.icon), FromText(r.title), FromText(r.text),
+                        QMessageBox::NoButton, owner);
+        const ButtonSet set = ButtonsFor(r.buttons);
+        for (const auto& [sb, answer] : set.buttons) {
+            box.addButton(sb);
+        }
+        const size_t def = static_cast<size_t>(r.defaultButton);
+        if (def < set.buttons.size()) {
+            box.setDefaultButton(set.buttons[def].first);
+        }
+        const int pressed = box.exec();
+        for (const auto& [sb, answer] : set.buttons) {
+            if (pressed == sb) {
+                return answer;
+            }
+        }
+        return EscapeAnswer(r.buttons);
+    }
+
+    std::string BrowseForFolder(QWidget* owner, const std::string& prompt) override {
+        const QString dir = QFileDialog::getExistingDirectory(
+            owner, FromText(prompt), QString(), QFileDialog::ShowDirsOnly);
+        return QFile::encodeName(dir).toStdString();
+    }
+
+    OpenFileAnswer OpenFile(QWidget* owner, const OpenFileRequest& r) override {
+        QFileDialog dialog(owner, FromText(r.title), QFile::decodeName(r.initialDir.c_str()));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        QStringList filters;
+        for (const auto& [description, pattern] : r.filters) {
+            filters << FromText(description + " (" + pattern + ")");
+        }
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+            const int index = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex : 1;
+            dialog.selectNameFilter(filters[index - 1]);
+        }
+        if (!r.initialFileName.empty()) {
+            dialog.selectFile(QFile::decodeName(r.initialFileName.c_str()));
+        }
+        OpenFileAnswer answer;
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return answer;
+        }
+        answer.chosen = true;
+        answer.path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+        answer.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        if (answer.filterIndex < 1) {
+            answer.filterIndex = 1;
+        }
+        return answer;
+    }
+};
+
+QtDialogs gQtDialogs;
+UserDialogs* gDialogs = &gQtDialogs;
+
+}  // namespace
+
+UserDialogs& Dialogs() { return *gDialogs; }
+
+void SetDialogs(UserDialogs* dialogs) { gDialogs = dialogs != nullptr ? dialogs : &gQtDialogs; }
+
+MsgAnswer ShowMessage(QWidget* owner, const std::string& text, const std::string& title,
+                      MsgButtons buttons, MsgIcon icon, MsgDefault defaultButton) {
+    return Dialogs().Message(owner, MessageRequest{text, title, buttons, icon, defaultButton});
+}
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "support/TempDir.h"
+
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+
+namespace {
+
+class FailWrites {
+public:
+    explicit FailWrites(std::int64_t after) { platform::testing::FailWritesAfter(after); }
+    ~FailWrites() { platform::testing::FailWritesAfter(-1); }
+};
+
+TEST(SaveTextLines, WritesEveryLineWithCrLf) {
+    TempDir dir;
+    ASSERT_TRUE(platform::SaveTextLines(dir / "f", {"a", "", "b c"}));
+    EXPECT_EQ(ReadBytes(dir / "f"), "a\r\n\r\nb c\r\n");
+    ASSERT_TRUE(platform::SaveTextLines(dir / "f", {}));
+    EXPECT_EQ(ReadBytes(dir / "f"), "");
+}
+
+TEST(SaveTextLines, FailedWriteLeavesOldFileByteIdentical) {
+    TempDir dir;
+    const std::string old = "old\r\ncontent\r\n";
+    dir.Write("f", old);
+    std::vector<std::string> lines(2000, std::string(40, 'x'));
+    for (std::int64_t after : {0, 1, 5000, 60000}) {
+        FailWrites fault(after);
+        const platform::Result r = platform::SaveTextLines(dir / "f", lines);
+        EXPECT_FALSE(r.ok) << after;
+        EXPECT_NE(r.message.find("No space left"), std::string::npos) << r.message;
+        EXPECT_EQ(ReadBytes(dir / "f"), old) << after;
+    }
+    // Nothing but the file itself is left in the folder.
+    const auto entries = platform::ListFolder(dir.path());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "f");
+}
+
+TEST(SaveTextLines, ReportsMissingFolderAndFolderInTheWay) {
+    TempDir dir;
+    EXPECT_FALSE(platform::SaveTextLines(dir / "missing/f", {"a"}).ok);
+    EXPECT_FALSE(testsupport::Exists(dir / "missing"));
+    dir.MakeFolder("sub");
+    const platform::Result r = platform::SaveTextLines(dir / "sub", {"a"});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.message.empty());
+}
+
+struct ItemCase {
+    const char* text;
+    std::vector<std::string> items;  // ReadItem until AtEnd
+    std::vector<std::string> lines;  // ReadLine until AtEnd
+};
+
+TEST(TextItemReader, ItemsAndLines) {
+    const ItemCase cases[] = {
+        {"abc\r\ndef\r\n", {"abc", "def"}, {"abc", "def"}},
+        {"  lead\r\n", {"lead"}, {"lead"}},
+        {"a,b\r\n", {"a", "b"}, {"a,b"}},
+        {"\r\n\r\nx", {"", "", "x"}, {"", "", "x"}},
+        {"trail  \n", {"trail  "}, {"trail  "}},
+        {"\"q,1\"rest,b\r\nn", {"q,1", "b", "n"}, {"q,1", "n"}},
+        {"\"multi\r\nline\"\r\nnext\r\n", {"multi\r\nline", "next"}, {"multi\r\nline", "next"}},
+        {"lone\rcr\r\n", {"lone\rcr"}, {"lone\rcr"}},
+        {"", {}, {}},
+    };
+    for (const ItemCase& c : cases) {
+        platform::TextItemReader items{std::string(c.text)};
+        std::vector<std::string> got;
+        while (!items.AtEnd()) {
+            got.push_back(items.ReadItem());
+        }
+        EXPECT_EQ(got, c.items) << c.text;
+        platform::TextItemReader lines{std::string(c.text)};
+        got.clear();
+        while (!lines.AtEnd()) {
+            got.push_back(lines.ReadLine());
+        }
+        EXPECT_EQ(got, c.lines) << c.text;
+    }
+}
+
+TEST(FileSystem, ListsInNtfsOrderWithoutDots) {
+    TempDir dir;
+    for (const char* n : {"b", "A", "a.txt", "C", "_x", "a"}) {
+        dir.Write(n, "");
+    }
+    dir.MakeFolder("B2");
+    std::vector<std::string> names;
+    for (const auto& e : platform::ListFolder(dir.path())) {
+        names.push_back(e.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "a", "a.txt", "b", "B2", "C", "_x"}));
+    EXPECT_TRUE(platform::ListFolder(dir / "missing").empty());
+}
+
+TEST(FileSystem, CopyReplacesAndMakeFolderNeedsParent) {
+    TempDir dir;
+    dir.Write("src", std::string("bin\0ary\r\n", 9));
+    dir.Write("dst", "old");
+    ASSERT_TRUE(platform::CopyFileReplacing(dir / "src", dir / "dst"));
+    EXPECT_EQ(ReadBytes(dir / "dst"), std::string("bin\0ary\r\n", 9));
+    EXPECT_FALSE(platform::CopyFileReplacing(dir / "nope", dir / "dst").ok);
+    EXPECT_EQ(ReadBytes(dir / "dst"), std::string("bin\0ary\r\n", 9));
+
+    EXPECT_TRUE(platform::MakeFolder(dir / "one").ok);
+    EXPECT_TRUE(platform::IsFolder(dir / "one"));
+    EXPECT_FALSE(platform::MakeFolder(dir / "two/three").ok);
+    EXPECT_FALSE(platform::MakeFolder(dir / "one").ok);
+}
+
+TEST(Path, JoinAndSafeNames) {
+    EXPECT_EQ(platform::JoinPath("/a/b", "c"), "/a/b/c");
+    EXPECT_EQ(platform::JoinPath("/a/b/", "c"), "/a/b/c");
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a:b", "a*", "a?", "\"", "a\tb", "<>", "|"}) {
+        EXPECT_FALSE(platform::IsSafeFileName(bad)) << bad;
+    }
+    for (const char* good : {"SN12345", "SN 1 2", "SN.ab", "SN-_#"}) {
+        EXPECT_TRUE(platform::IsSafeFileName(good)) << good;
+    }
+}
+
+}  // namespace

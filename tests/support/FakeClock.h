@@ -1,0 +1,41 @@
+#pragma once
+// A clock that moves only when asked: each reading advances it by `step`
+// seconds, wrapping at midnight. Installed for the lifetime of the object.
+
+#include "platform/Clock.h"
+
+namespace testsupport {
+
+class FakeClock final : public platform::Clock {
+public:
+    explicit FakeClock(double start = 0.0, double step = 0.25) : now_(start), step_(step) {
+        platform::SetClock(this);
+    }
+    ~FakeClock() override { platform::SetClock(nullptr); }
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+
+    double SecondsSinceMidnight() override {
+        const double t = now_;
+        now_ += step_;
+        if (now_ >= 86400.0) {
+            now_ -= 86400.0;
+        }
+        ++readings_;
+        elapsed_ += step_;
+        return t;
+    }
+    void Set(double t) { now_ = t; }
+    double now() const { return now_; }
+    // Total simulated time that passed through readings.
+    double elapsed() const { return elapsed_; }
+    long readings() const { return readings_; }
+
+private:
+    double now_;
+    double step_;
+    double elapsed_ = 0;
+    long readings_ = 0;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,32 @@
+#pragma once
+// A temporary folder for one test, removed afterwards, with small file helpers.
+
+#include <QTemporaryDir>
+#include <string>
+
+namespace testsupport {
+
+class TempDir {
+public:
+    TempDir();
+    const std::string& path() const { return path_; }
+    // path + "/" + name
+    std::string operator/(const std::string& name) const;
+
+    // Writes bytes exactly (no line-end translation); creates parent folders.
+    void Write(const std::string& name, const std::string& bytes) const;
+    // Makes a folder (and its parents).
+    void MakeFolder(const std::string& name) const;
+
+private:
+    QTemporaryDir dir_;
+    std::string path_;
+};
+
+// Whole file as bytes; "" when it cannot be read.
+std::string ReadBytes(const std::string& path);
+// Joins lines with CR LF after each.
+std::string CrLf(std::initializer_list<std::string> lines);
+bool Exists(const std::string& path);
+
+}  // namespace testsupport
