@@ -1,0 +1,189 @@
+#include "caldata/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct MaskCase {
+    double value;
+    const char* mask;
+    const char* expected;
+};
+
+// Every mask the cell formats and the editors use, with the results their
+// users rely on.
+const MaskCase kMaskCases[] = {
+    // Power sensor calibration factor.
+    {98.46, "##0.0", "98.5"},
+    {-3, "##0.0", "-3.0"},
+    {0, "##0.0", "0.0"},
+    {100, "##0.0", "100.0"},
+    {1234.56, "##0.0", "1234.6"},  // integer digits beyond the mask are all written
+    // Attenuator frequency and calibration value.
+    {50000000, "0.00E-00", "5.00E07"},
+    {0.001, "0.00E-00", "1.00E-03"},
+    {0, "0.00E-00", "0.00E00"},
+    {6992500000, "0.00E-00", "6.99E09"},
+    {1e9, "0.00E-00", "1.00E09"},
+    {9.996e9, "0.00E-00", "1.00E10"},  // the carry moves the exponent
+    {-5e7, "0.00E-00", "-5.00E07"},
+    {1.5e100, "0.00E-00", "1.50E100"},
+    {10.01234, "0.0000", "10.0123"},
+    {10.01236, "0.0000", "10.0124"},
+    {-0.01, "0.0000", "-0.0100"},
+    // New points of the single-table editor.
+    {2000, "####0.00", "2000.00"},
+    {0.1, "####0.00", "0.10"},
+    {18000, "#####0.0", "18000.0"},
+    {0.5, "0.0000", "0.5000"},
+    {10, "#0", "10"},
+    {100000, "0.00##E-00", "1.00E05"},
+    {50000000, "0.00##E-00", "5.00E07"},
+    {6992500000, "0.00##E-00", "6.9925E09"},
+    {3.5e9, "0.00##E-00", "3.50E09"},
+    {1.23456e6, "0.00##E-00", "1.2346E06"},
+    {10, "#0.0000", "10.0000"},
+    // Capacitor sets.
+    {12.346, "###0.00", "12.35"},
+    {0.5, "###0.00", "0.50"},
+    {10.0012, "#0.0000#", "10.0012"},
+    {10.001234, "#0.0000#", "10.00123"},
+    {5.4, "#0", "5"},
+    {1.0000123, "0.000000", "1.000012"},
+    {1000.04, "###0.0", "1000.0"},
+    {0.005, "0.0000", "0.0050"},
+    {0.005, "0.000", "0.005"},
+    {0.0005, "0.0000", "0.0005"},
+    {1.000005, "0.00000#", "1.000005"},
+    {1.0, "0.00000#", "1.00000"},
+    {1.0000123, "##0.000#", "1.000"},
+    // Resistor set.
+    {0.05, "0.##", "0.05"},
+    {0.1, "0.##", "0.1"},
+    {25, "0.##", "25."},
+    {0.0025, "0.##", "0."},
+    {0.01, "0.##", "0.01"},
+    {10, "### ", "10 "},
+    {100, "### ", "100 "},
+    {10.0012, "#0.000", "10.001"},
+    {12.6, "0", "13"},
+    {1.00123, "0.0000", "1.0012"},
+    {100.0004, "##0.000", "100.000"},
+    {1.000012, "0.00000", "1.00001"},
+    {0.25, "#0.##", "0.25"},
+    {2.25, "0.###", "2.25"},
+    {1.24, "#0.#", "1.2"},
+    {0.0025, "0.00000", "0.00250"},
+    {0.000254, "0.00000", "0.00025"},
+    {1000000, "0.00", "1000000.00"},
+    // Date parts.
+    {5, "00", "05"},
+    {12, "00", "12"},
+    {123, "00", "123"},
+    {-5, "00", "-05"},
+    // Halves go away from zero, judged on the digits the user sees.
+    {98.45, "##0.0", "98.5"},
+    {1.005, "0.00", "1.01"},
+    {0.125, "0.00", "0.13"},
+    {2.5, "0", "3"},
+    {-2.5, "0", "-3"},
+    {0.5, "#0", "1"},
+    {-98.45, "##0.0", "-98.5"},
+    {9.95, "#0.0", "10.0"},
+    {0.9995, "0.000", "1.000"},
+    // A negative that rounds to zero has no sign.
+    {-0.01, "##0.0", "0.0"},
+    {-0.4, "#0", "0"},
+    {-0.0, "0.00", "0.00"},
+    // Integer places with "#" only.
+    {0, "### ", " "},
+    {0.5, "#.##", ".5"},
+    // Exponent with a sign for positive exponents too.
+    {1234, "0.00E+00", "1.23E+03"},
+    {0.00001234, "0.00E+00", "1.23E-05"},
+    {1234, "0.0e-00", "1.2e03"},
+    // Literal characters stay where they stand.
+    {2.25, "Cp/0.###", "Cp/2.25"},
+    {3, "0 dB", "3 dB"},
+    // An empty mask gives the plain decimal form.
+    {98.50, "", "98.5"},
+};
+
+TEST(FormatMask, TableOfCases) {
+    for (const MaskCase& c : kMaskCases) {
+        EXPECT_EQ(FormatMask(c.value, c.mask), c.expected)
+            << "value " << c.value << " mask \"" << c.mask << "\"";
+    }
+}
+
+TEST(FormatMask, NonFiniteValuesFormatAsZero) {
+    EXPECT_EQ(FormatMask(std::numeric_limits<double>::infinity(), "0.00"), "0.00");
+    EXPECT_EQ(FormatMask(std::nan(""), "0.00E-00"), "0.00E00");
+}
+
+TEST(FormatMask, VeryLargeValueIsWrittenWhole) {
+    EXPECT_EQ(FormatMask(1e20, "0.0"), "100000000000000000000.0");
+}
+
+struct ValueCase {
+    const char* text;
+    double expected;
+};
+
+TEST(NumericValue, LeadingDecimalNumber) {
+    const ValueCase cases[] = {
+        {"5.00E07", 5e7}, {"1.00E09", 1e9}, {"  -3", -3},     {"+2.5", 2.5},
+        {".5", 0.5},      {"-.5x", -0.5},   {"abc", 0},       {"", 0},
+        {"1e", 1},        {"1e+", 1},       {"2E-3", 0.002},  {"12abc", 12},
+        {"1,5", 1},       {"\t7", 7},       {"1e999", 0},     {"- 5", 0},
+        {"050", 50},      {"0.050", 0.05},  {"98.5pF", 98.5}, {"10.001  mohm", 10.001},
+        {"5 ppm", 5},     {".", 0},         {"-", 0},         {"6.9925E09", 6.9925e9},
+        {"1.5e-400", 0},  {"7.", 7},
+    };
+    for (const ValueCase& c : cases) {
+        EXPECT_EQ(NumericValue(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(PlainDecimal, ShortestDecimalForm) {
+    const MaskCase cases[] = {
+        // value, unused, expected
+        {98.50, "", "98.5"},      {100.0, "", "100"},
+        {5e7, "", "50000000"},    {1e9, "", "1000000000"},
+        {10.0123, "", "10.0123"}, {0.05, "", "0.05"},
+        {-0.5, "", "-0.5"},       {0, "", "0"},
+        {-0.0, "", "0"},          {0.1 + 0.2, "", "0.3"},
+        {1e-7, "", "0.0000001"},  {123456789012345678.0, "", "123456789012346000"},
+        {2.5, "", "2.5"},         {10000 * 0.00025, "", "2.5"},
+    };
+    for (const MaskCase& c : cases) {
+        EXPECT_EQ(PlainDecimal(c.value), c.expected) << c.value;
+    }
+}
+
+TEST(PlainDecimal, WithoutLeadingZero) {
+    EXPECT_EQ(PlainDecimalNoLeadingZero(1.000012), "1.000012");
+    EXPECT_EQ(PlainDecimalNoLeadingZero(0.005), ".005");
+    EXPECT_EQ(PlainDecimalNoLeadingZero(-0.5), "-.5");
+    EXPECT_EQ(PlainDecimalNoLeadingZero(50), "50");
+    EXPECT_EQ(PlainDecimalNoLeadingZero(0), "0");
+}
+
+TEST(NumberFormat, IgnoresTheHostLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no German locale installed";
+    }
+    EXPECT_EQ(NumericValue("2.5"), 2.5);
+    EXPECT_EQ(FormatMask(2.5, "0.00"), "2.50");
+    EXPECT_EQ(PlainDecimal(2.5), "2.5");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+}  // namespace
