@@ -34,8 +34,10 @@ bool WaitSeconds(double seconds) {
     const double start = clock.SecondsSinceMidnight();
     double end = start + seconds;
     if (end >= 86400) {
-        // Wait for the clock to wrap at midnight first.
-        while (clock.SecondsSinceMidnight() > start) {
+        // Wait for the clock to wrap at midnight first. A reading equal to the
+        // start is not a wrap: the clock has simply not moved on yet, and taking
+        // it for one would end the wait at once.
+        while (clock.SecondsSinceMidnight() >= start) {
         }
         end -= 86400;
     }
@@ -44,7 +46,9 @@ bool WaitSeconds(double seconds) {
     return true;
 }
 
-bool IsLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
+bool IsLeapYear(int year) {
+    return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
+}
 
 bool IsValidDate(std::int16_t year, std::int16_t month, std::int16_t day) {
     if (month < 1 || month > 12 || day < 1) {
