@@ -1,0 +1,46 @@
+#pragma once
+// The settings file "vantrel.ini": the two working folders, remembered between
+// runs. It is read once at start-up and written once when the main window
+// closes. Eleven lines, CR LF:
+//
+//   ;
+//   ;  Vantrel    Ini file
+//   ;
+//   [Vantrel]
+//   SysRevision=A.02.61
+//
+//   [Calfactors]
+//   Dir=<calibration data directory>
+//
+//   [Stations]
+//   Dir=<station data directory>
+//
+// The reader goes by position only: line 8 is the calibration directory and
+// line 11 the station directory, whatever the other lines say. Each line is
+// read whole, so a folder whose name holds a comma comes back unchanged.
+
+#include <string>
+
+#include "platform/Result.h"
+
+// The folder that holds the settings file (no separator added at the end).
+std::string GetIniFilePath();
+
+// The settings file's full name: GetIniFilePath() joined with "vantrel.ini".
+std::string SettingsFilePath();
+
+// The folders used when the settings file gives none: "c:\calfactors" and
+// "c:\stations" on Windows, the folders calfactors and stations in the user's
+// home folder elsewhere.
+std::string DefaultCalibrationDir();
+std::string DefaultStationDir();
+
+// Reads both folders from the settings file. Never fails: a missing or
+// unreadable file, or one with fewer than eleven lines, gives both defaults; a
+// line 8 or 11 of four characters or fewer gives that folder's default.
+void LoadSettings(std::string& calibrationDir, std::string& stationDir);
+
+// Writes the eleven lines with the folders exactly as given (untrimmed),
+// replacing the old file only once the whole file is written. The settings
+// folder is created when it is missing (its parent must exist).
+platform::Result SaveSettings(const std::string& calibrationDir, const std::string& stationDir);
