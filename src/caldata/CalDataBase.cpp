@@ -1,0 +1,291 @@
+#include "caldata/CalDataBase.h"
+
+#include <cmath>
+#include <utility>
+
+#include "app/CommonString.h"
+#include "app/MainModule.h"
+#include "caldata/NumberFormat.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+
+const std::string kEmpty;
+
+// A number as a 16-bit date part: rounded (halves to the even neighbour) and
+// kept within the 16-bit range.
+std::int16_t ToInt16(double value) {
+    const double r = std::nearbyint(value);
+    if (r < -32768) {
+        return -32768;
+    }
+    if (r > 32767) {
+        return 32767;
+    }
+    return static_cast<std::int16_t>(r);
+}
+
+bool IsLineBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == 8 || c == 11 ||
+           c == 12;
+}
+
+std::string TrimField(std::string_view text) {
+    while (!text.empty() && IsLineBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsLineBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CalTable
+
+CalTable::CalTable(int cols, int rows)
+    : cols_(cols < 1 ? 1 : cols),
+      cells_(static_cast<size_t>(rows < 0 ? 0 : rows),
+             std::vector<std::string>(static_cast<size_t>(cols_))) {}
+
+int CalTable::UsedRows() const {
+    int n = 0;
+    while (n < Size() && !cells_[static_cast<size_t>(n)][0].empty()) {
+        ++n;
+    }
+    return n;
+}
+
+const std::string& CalTable::Cell(int row, int col) const {
+    if (row < 0 || row >= Size() || col < 0 || col >= cols_) {
+        return kEmpty;
+    }
+    return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+void CalTable::SetCell(int row, int col, std::string text) {
+    if (row < 0 || col < 0 || col >= cols_) {
+        return;
+    }
+    if (row >= Size()) {
+        cells_.resize(static_cast<size_t>(row) + 1,
+                      std::vector<std::string>(static_cast<size_t>(cols_)));
+    }
+    cells_[static_cast<size_t>(row)][static_cast<size_t>(col)] = std::move(text);
+}
+
+void CalTable::Clear() {
+    for (auto& row : cells_) {
+        for (auto& cell : row) {
+            cell.clear();
+        }
+    }
+}
+
+std::string CalTable::TabJoinedRow(int row) const {
+    std::string out;
+    for (int c = 0; c < cols_; ++c) {
+        if (c > 0) {
+            out += '\t';
+        }
+        out += Cell(row, c);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+std::string RightAlign(std::string_view text, size_t width) {
+    std::string out;
+    if (text.size() < width) {
+        out.assign(width - text.size(), ' ');
+    }
+    out += text;
+    return out;
+}
+
+std::vector<std::string> SplitRowLine(std::string_view line) {
+    if (!line.empty()) {
+        line.remove_prefix(1);
+    }
+    if (line.find(':') == std::string_view::npos) {
+        return SplitWords(line);
+    }
+    std::vector<std::string> fields;
+    while (true) {
+        const size_t colon = line.find(':');
+        fields.push_back(TrimField(line.substr(0, colon)));
+        if (colon == std::string_view::npos) {
+            return fields;
+        }
+        line.remove_prefix(colon + 1);
+    }
+}
+
+std::string ToUpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+std::string EncodeCalDate(std::int16_t year, const std::string& month, std::int16_t day) {
+    return std::to_string(year) + FormatMask(GetMonthNumber(month), "00") + FormatMask(day, "00");
+}
+
+void DecodeCalDate(std::string_view value, std::int16_t& year, std::string& month,
+                   std::int16_t& day) {
+    year = ToInt16(NumericValue(value.substr(0, 4)));
+    const std::string_view monthDigits = value.size() > 4 ? value.substr(4, 2) : "";
+    month = GetMonthName(ToInt16(NumericValue(monthDigits)));
+    day = ToInt16(NumericValue(value.size() > 2 ? value.substr(value.size() - 2) : value));
+}
+
+// ---------------------------------------------------------------------------
+// CalDataBase
+
+CalDataBase::CalDataBase(std::string ownModelNumber) : ownModelNumber_(std::move(ownModelNumber)) {}
+
+void CalDataBase::GetCalDate(std::int16_t& iYear, std::string& stMonth, std::int16_t& iDay) const {
+    iYear = calYear_;
+    stMonth = calMonth_;
+    iDay = calDay_;
+}
+
+void CalDataBase::SetCalDate(std::int16_t iYear, const std::string& stMonth, std::int16_t iDay) {
+    calYear_ = iYear;
+    calMonth_ = stMonth;
+    calDay_ = iDay;
+}
+
+void CalDataBase::GetDueDate(std::int16_t& iYear, std::string& stMonth, std::int16_t& iDay) const {
+    iYear = dueYear_;
+    stMonth = dueMonth_;
+    iDay = dueDay_;
+}
+
+void CalDataBase::SetDueDate(std::int16_t iYear, const std::string& stMonth, std::int16_t iDay) {
+    dueYear_ = iYear;
+    dueMonth_ = stMonth;
+    dueDay_ = iDay;
+}
+
+std::string CalDataBase::GetCalPageName(std::int16_t) {
+    return "";
+}
+
+std::string CalDataBase::GetCalPageSerial(std::int16_t) {
+    return "";
+}
+
+void CalDataBase::SetCalPageSerial(std::int16_t, const std::string&) {}
+
+bool CalDataBase::OnHeaderField(const std::string&, const std::string&, platform::TextItemReader&) {
+    return false;
+}
+
+void CalDataBase::ReadBodyLine(const std::string&, platform::TextItemReader&) {}
+
+platform::Result CalDataBase::LoadCalibrationDataFromFile(const std::string& stPath) {
+    if (ToUpperAscii(stPath) == "NEW") {
+        return SetInitialDefaultData();
+    }
+    return LoadFile(stPath);
+}
+
+std::string CalDataBase::FindTemplateFile() const {
+    const std::string name = "Temp" + ownModelNumber_;
+    for (const std::string& folder : platform::TemplateFolders()) {
+        const std::string path = platform::JoinPath(folder, name);
+        if (platform::IsFile(path)) {
+            return path;
+        }
+    }
+    return "";
+}
+
+platform::Result CalDataBase::SetInitialDefaultData() {
+    const std::string path = FindTemplateFile();
+    if (path.empty()) {
+        std::string where;
+        for (const std::string& folder : platform::TemplateFolders()) {
+            where += where.empty() ? folder : ", " + folder;
+        }
+        return platform::Result::Fail("The template file Temp" + ownModelNumber_ +
+                                      " was not found (looked in " + where + ").");
+    }
+    return LoadFile(path);
+}
+
+platform::Result CalDataBase::LoadFile(const std::string& path) {
+    platform::TextItemReader reader{std::string()};
+    if (platform::Result r = platform::OpenTextReader(path, reader); !r) {
+        return r;
+    }
+    BeginBodyRead();
+    while (!reader.AtEnd()) {
+        const std::string line = reader.ReadLine();
+        if (!line.empty() && line[0] == '#') {
+            ReadHeaderLine(line, reader);
+        } else {
+            ReadBodyLine(line, reader);
+        }
+    }
+    EndBodyRead();
+    return platform::Result::Ok();
+}
+
+void CalDataBase::ReadHeaderLine(const std::string& line, platform::TextItemReader& lines) {
+    const std::string text = TrimBlanks(TrimAtNull(std::string_view(line).substr(1)));
+    std::string spaced = text;
+    for (char& c : spaced) {
+        if (c == ':') {
+            c = ' ';
+        }
+    }
+    const std::vector<std::string> words = SplitWords(spaced);
+    const std::string name = words.empty() ? "" : ToUpperAscii(words[0]);
+    const size_t colon = text.find(':');
+    const std::string value =
+        colon == std::string::npos ? "" : TrimBlanks(std::string_view(text).substr(colon + 1));
+
+    if (name == "MODEL_NO") {
+        modelNumber_ = ownModelNumber_;
+    } else if (name == "SER_NO") {
+        serialNumber_ = value;
+    } else if (name == "CAL_DATE") {
+        DecodeCalDate(value, calYear_, calMonth_, calDay_);
+    } else if (name == "CAL_NO") {
+        calibrationNumber_ = value;
+    } else if (name == "DUE_DATE") {
+        DecodeCalDate(value, dueYear_, dueMonth_, dueDay_);
+    } else if (name == "COMMENT") {
+        comment_ = value;
+    } else {
+        OnHeaderField(name, value, lines);
+    }
+}
+
+std::vector<std::string> CalDataBase::FileLines() const {
+    std::vector<std::string> lines;
+    lines.push_back("#MODEL_NO : " + ownModelNumber_);
+    lines.push_back("#SER_NO   : " + serialNumber_);
+    lines.push_back("#CAL_DATE : " + EncodeCalDate(calYear_, calMonth_, calDay_));
+    lines.push_back("#CAL_NO   : " + calibrationNumber_);
+    lines.push_back("#DUE_DATE : " + EncodeCalDate(dueYear_, dueMonth_, dueDay_));
+    lines.push_back("#COMMENT  : " + comment_);
+    WriteBody(lines);
+    return lines;
+}
+
+platform::Result CalDataBase::SaveCalibrationDataToFile(const std::string& stPath) {
+    return platform::SaveTextLines(stPath, FileLines());
+}
