@@ -1,0 +1,70 @@
+#pragma once
+// The editors' grid: a table widget behind the grid interface the calibration
+// data models use. Grid row 0 is the heading row (the widget's horizontal
+// header); grid row k + 1 is widget row k. The grid has no fixed column.
+//
+// Widths and positions the models and editors give in twips are turned into
+// pixels here and only here (TwipsToPixels / PixelsToTwips).
+
+#include <QRect>
+#include <QTableWidget>
+#include <string>
+#include <string_view>
+
+#include "caldata/CalGrid.h"
+
+// Twips per pixel at the toolkit's reference resolution of 96 dots per inch
+// (1440 twips per inch).
+inline constexpr int kTwipsPerPixel = 15;
+int TwipsToPixels(int twips);
+int PixelsToTwips(int pixels);
+
+class TableGrid : public QTableWidget, public CalGrid {
+    Q_OBJECT
+
+public:
+    explicit TableGrid(QWidget* parent = nullptr);
+
+    // CalGrid: rows and columns in grid numbering (heading row included).
+    int Rows() const override;
+    void SetRows(int rows) override;
+    int Cols() const override;
+    void SetCols(int cols) override;
+    std::string TextMatrix(int row, int col) const override;
+    void SetTextMatrix(int row, int col, const std::string& text) override;
+    void AddItem(std::string_view tabJoined) override;
+    // Index 1 .. Rows() inserts before that grid row; anything else appends.
+    void AddItem(std::string_view tabJoined, int index) override;
+    int Width() const override;
+    int ColWidth(int col) const override;
+    void SetColWidth(int col, int twips) override;
+
+    // The current cell in grid numbering: row 0 when no table row is current
+    // (the heading row), column -1 when no cell is current.
+    int CurrentRow() const;
+    int CurrentCol() const;
+    void SetCurrentCell(int row, int col);
+    // Removes grid row `row` (1 .. Rows() - 1); other rows are left alone.
+    void RemoveRow(int row);
+    // Minimum row height, in twips.
+    void SetRowHeightMin(int twips);
+    // Where the cell of grid row `row` (>= 1), column `col` lies, in the
+    // coordinates of `other` (a widget of the same window).
+    QRect CellRect(int row, int col, const QWidget* other) const;
+
+signals:
+    // A character typed while the grid has the focus: its code (control
+    // characters such as Enter 13, Backspace 8, Escape 27 included).
+    void KeyTyped(int code);
+    void CellDoubleClicked();
+    void GotFocus();
+    // The current cell has moved (after the move; the editors commit into the
+    // cell they were editing).
+    void CurrentCellLeft();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+};

@@ -1,0 +1,276 @@
+#include "editors/ui/frmCalDataInput.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/CalStore.h"
+#include "app/Globals.h"
+#include "caldata/NumberFormat.h"
+#include "editors/PointEntry.h"
+#include "editors/ui/CalEditorCommon.h"
+#include "editors/ui/TableGrid.h"
+#include "editors/ui/frmInput.h"
+#include "editors/ui/frmInputAT50H.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UserDialogs.h"
+
+using pointentry::Placement;
+using pointentry::TableKind;
+
+namespace {
+
+// The grid's size on the form, in twips.
+constexpr int kGridWidth = 6000;
+constexpr int kGridHeight = 3900;
+
+QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+void ShowOpenFailure(QWidget* owner, const std::string& what, const std::string& why) {
+    std::string text = what;
+    if (!why.empty()) {
+        text += "\n" + why;
+    }
+    platform::ShowMessage(owner, text, kAppTitle, platform::MsgButtons::Ok,
+                          platform::MsgIcon::Exclamation);
+}
+
+void PlaceRow(QWidget* owner, TableGrid& grid, const Placement& place, const std::string& row) {
+    switch (place.where) {
+        case Placement::Where::Duplicate:
+            ShowEditorInfo(owner, pointentry::kDuplicatePointMessage);
+            break;
+        case Placement::Where::Insert:
+            grid.AddItem(row, place.row);
+            break;
+        case Placement::Where::Append:
+            grid.AddItem(row);
+            break;
+    }
+}
+
+}  // namespace
+
+frmCalDataInput::frmCalDataInput(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmCalDataInput"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    header_ = new CalHeaderPanel(this);
+    lblCalData_ = new QLabel(QStringLiteral("Calibration Data"), this);
+    lblCalData_->setObjectName(QStringLiteral("lblCalData"));
+    grid_ = new TableGrid(this);
+    grid_->setFixedSize(TwipsToPixels(kGridWidth), TwipsToPixels(kGridHeight));
+    txtCell_ = new QLineEdit(QStringLiteral("Input Cells"), this);
+    txtCell_->setObjectName(QStringLiteral("txtCell"));
+    txtCell_->setFrame(false);
+    btnAddPoint_ = NewButton(this, "btnAddPoint", "Add Calibration Point");
+    btnDeletePoint_ = NewButton(this, "btnDeletePoint", "Delete Calibration Point");
+    btnOk_ = NewButton(this, "btnOk", "OK");
+    btnCancel_ = NewButton(this, "btnCancel", "Cancel");
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnAddPoint_);
+    buttons->addWidget(btnDeletePoint_);
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk_);
+    buttons->addWidget(btnCancel_);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(header_, 0, 0, 1, 2);
+    layout->addWidget(lblCalData_, 1, 0);
+    layout->addWidget(grid_, 2, 0);
+    layout->addLayout(buttons, 2, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Load step: two columns, half the grid's width each less a margin.
+    grid_->SetCols(2);
+    grid_->SetColWidth(0, grid_->Width() / 2 - 185);
+    grid_->SetColWidth(1, grid_->Width() / 2 - 160);
+
+    cellEditor_ = new CellEditor(grid_, txtCell_, this);
+    cellEditor_->canEdit = [this](int col) { return col >= (IsAttenuator() ? 2 : 1); };
+    cellEditor_->editText = [this](int, int col, const std::string& shown) {
+        std::string unit;
+        return caldata_ ? caldata_->GetCalibrationDataFormat(0, static_cast<std::int16_t>(col), 0,
+                                                             shown, unit)
+                        : shown;
+    };
+    cellEditor_->storeText = [this](int, int col, const std::string& entered) {
+        return caldata_ ? caldata_->SetCalibrationDataFormat(0, static_cast<std::int16_t>(col), 0,
+                                                             entered, "None")
+                        : entered;
+    };
+
+    connect(header_, &CalHeaderPanel::TitleChanged, this, &QWidget::setWindowTitle);
+    connect(btnAddPoint_, &QPushButton::clicked, this, &frmCalDataInput::AddPoint);
+    connect(btnDeletePoint_, &QPushButton::clicked, this, &frmCalDataInput::DeletePoint);
+    connect(btnOk_, &QPushButton::clicked, this, &frmCalDataInput::AcceptOk);
+    connect(btnCancel_, &QPushButton::clicked, this, &frmCalDataInput::CancelEdit);
+}
+
+frmCalDataInput::~frmCalDataInput() = default;
+
+void frmCalDataInput::SetupDat(int iInstrCount, const std::string& stModelNumber) {
+    if (PrepareDat(iInstrCount, stModelNumber)) {
+        exec();
+    }
+}
+
+bool frmCalDataInput::PrepareDat(int iInstrCount, const std::string& stModelNumber) {
+    header_->InitDateControls();
+
+    if (pointentry::KindOfModel(stModelNumber) != TableKind::Unknown) {
+        caldata_ = CreateCalData(stModelNumber);
+    }
+    if (!caldata_) {
+        ShowOpenFailure(this, "No calibration data editor for the model " + stModelNumber, "");
+        return false;
+    }
+
+    if (iInstrCount != kNewCalData) {
+        if (iInstrCount < 0 || static_cast<size_t>(iInstrCount) >= gCalList.size()) {
+            ShowOpenFailure(this, "The calibration data to open is not in the list", "");
+            return false;
+        }
+        const platform::Result loaded =
+            caldata_->LoadCalibrationDataFromFile(gCalList[static_cast<size_t>(iInstrCount)].Path);
+        if (!loaded.ok) {
+            ShowOpenFailure(this, "The calibration data could not be read.", loaded.message);
+            return false;
+        }
+        header_->LockSerial();
+    } else {
+        const platform::Result defaults = caldata_->SetInitialDefaultData();
+        if (!defaults.ok) {
+            // The user can still enter the points by hand.
+            ShowOpenFailure(this, "The default calibration points could not be read.",
+                            defaults.message);
+        }
+    }
+
+    const QString model = platform::FromFileText(stModelNumber);
+    setWindowTitle(EditorTitle(model, platform::FromFileText(caldata_->SerialNumber())));
+    header_->ShowFields(stModelNumber, caldata_->SerialNumber(), *caldata_);
+    caldata_->GetCalData(0, *grid_);
+    if (grid_->Rows() > 1) {
+        grid_->SetCurrentCell(1, 0);
+    }
+    return true;
+}
+
+bool frmCalDataInput::IsAttenuator() const {
+    return pointentry::KindOfModel(header_->Model()) == TableKind::Attenuator;
+}
+
+void frmCalDataInput::AddPoint() {
+    cellEditor_->Commit();
+    if (!caldata_) {
+        return;
+    }
+    if (grid_->Rows() - 1 >= pointentry::kMaxPoints) {
+        ShowEditorInfo(this, pointentry::kTableFullMessage);
+        return;
+    }
+    const TableKind kind = pointentry::KindOfModel(header_->Model());
+    if (kind == TableKind::Attenuator) {
+        AddAttenuatorPoint();
+    } else if (kind != TableKind::Unknown) {
+        AddSensorPoint(kind == TableKind::GHzSensor);
+    }
+}
+
+void frmCalDataInput::AddSensorPoint(bool ghzTable) {
+    std::string entered;
+    std::string unit;
+    {
+        frmInput dialog(this);
+        dialog.setWindowTitle(QStringLiteral("Input calibration point..."));
+        dialog.lblCaption->setText(QStringLiteral("Input calibration Point"));
+        dialog.cmbUnit->setCurrentText(ghzTable ? QStringLiteral("GHz") : QStringLiteral("MHz"));
+        dialog.exec();
+        entered = platform::ToFileText(dialog.txtText->text());
+        unit = platform::ToFileText(dialog.cmbUnit->currentText());
+    }
+    const TableKind kind = ghzTable ? TableKind::GHzSensor : TableKind::MHzSensor;
+    double value = 0;
+    if (!pointentry::SensorValueToAdd(kind, entered, unit, value)) {
+        return;
+    }
+    PlaceRow(this, *grid_, pointentry::PlaceSensorPoint(*grid_, value),
+             pointentry::SensorRow(kind, value));
+}
+
+void frmCalDataInput::AddAttenuatorPoint() {
+    std::string setting;
+    std::string freq;
+    {
+        frmInputAT50H dialog(this);
+        dialog.setWindowTitle(QStringLiteral("Select calibration point..."));
+        dialog.lblCaption->setText(
+            QStringLiteral("Select calibration point and calibration frequency"));
+        dialog.cmbSetting->setCurrentText(QStringLiteral("0"));
+        dialog.cmbFreq->setCurrentText(header_->Model() == "AT50G" ? QStringLiteral("1.00E05")
+                                                                   : QStringLiteral("5.00E07"));
+        dialog.exec();
+        setting = platform::ToFileText(dialog.cmbSetting->currentText());
+        freq = platform::ToFileText(dialog.cmbFreq->currentText());
+    }
+    const std::int16_t iSetting = pointentry::RoundToInt16(NumericValue(setting));
+    const double frequency = NumericValue(freq);
+    if (gPointDialogResult == "CANCEL") {
+        return;
+    }
+    PlaceRow(this, *grid_, pointentry::PlaceAttenuatorPoint(*grid_, iSetting, frequency),
+             pointentry::AttenuatorRow(iSetting, frequency));
+}
+
+void frmCalDataInput::DeletePoint() {
+    cellEditor_->Commit();
+    const int row = grid_->CurrentRow();
+    if (row == 0) {
+        return;
+    }
+    const std::string question =
+        pointentry::DeleteQuestion(pointentry::KindOfModel(header_->Model()), *grid_, row);
+    const platform::MsgAnswer answer =
+        platform::ShowMessage(this, question, kAppTitle, platform::MsgButtons::YesNo,
+                              platform::MsgIcon::Exclamation, platform::MsgDefault::Second);
+    if (answer == platform::MsgAnswer::Yes) {
+        grid_->RemoveRow(row);
+    }
+}
+
+void frmCalDataInput::AcceptOk() {
+    if (!caldata_) {
+        return;
+    }
+    const bool ok = RunEditorOk(this, *cellEditor_, *header_, *caldata_,
+                                [this] { caldata_->SetCalData(0, *grid_); });
+    if (ok) {
+        saved_ = true;
+        accept();
+    }
+}
+
+void frmCalDataInput::CancelEdit() {
+    reject();
+}
+
+void frmCalDataInput::keyPressEvent(QKeyEvent* event) {
+    // Escape does not close the editor; only Cancel and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
