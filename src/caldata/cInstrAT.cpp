@@ -1,0 +1,105 @@
+#include "caldata/cInstrAT.h"
+
+#include <cmath>
+
+#include "caldata/NumberFormat.h"
+
+namespace {
+
+constexpr int kTableRows = 51;
+constexpr int kCols = 3;
+
+}  // namespace
+
+cInstrAttenuator::cInstrAttenuator(const Constants& constants)
+    : CalDataBase(constants.modelNumber), constants_(constants), table_(kCols, kTableRows) {}
+
+void cInstrAttenuator::GetCalData(std::int16_t, CalGrid& gCaldata) {
+    gCaldata.SetCols(kCols);
+    const double third = gCaldata.Width() / 3.0;
+    for (int c = 0; c < kCols; ++c) {
+        gCaldata.SetColWidth(c, static_cast<int>(std::lround(third - constants_.widthLess[c])));
+    }
+    gCaldata.SetTextMatrix(0, 0, "Setting [dB]");
+    gCaldata.SetTextMatrix(0, 1, constants_.frequencyHeading);
+    gCaldata.SetTextMatrix(0, 2, "Cal Data [dB]");
+    gCaldata.SetRows(1);
+    // Every row up to the first empty setting, also beyond 51.
+    const int used = table_.UsedRows();
+    for (int r = 0; r < used; ++r) {
+        gCaldata.AddItem(table_.TabJoinedRow(r));
+    }
+}
+
+void cInstrAttenuator::SetCalData(std::int16_t iCalPages, const CalGrid& gCaldata) {
+    table_.Clear();
+    if (iCalPages != 0) {
+        return;
+    }
+    for (int r = 1; r < gCaldata.Rows(); ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            table_.SetCell(r - 1, c, gCaldata.TextMatrix(r, c));
+        }
+    }
+}
+
+std::string cInstrAttenuator::GetCalibrationDataFormat(std::int16_t, std::int16_t iGridCol,
+                                                       std::int16_t, const std::string& stInputdata,
+                                                       std::string& stScaleUnit) {
+    stScaleUnit.clear();
+    if (stInputdata.empty() || (iGridCol != 1 && iGridCol != 2)) {
+        return "";
+    }
+    return PlainDecimal(NumericValue(stInputdata));
+}
+
+std::string cInstrAttenuator::SetCalibrationDataFormat(std::int16_t, std::int16_t iGridCol,
+                                                       std::int16_t, const std::string& stInputdata,
+                                                       const std::string&) {
+    switch (iGridCol) {
+        case 1:
+            return FormatMask(NumericValue(stInputdata), "0.00E-00");
+        case 2:
+            return FormatMask(NumericValue(stInputdata), "0.0000");
+        default:
+            return "";
+    }
+}
+
+std::int16_t cInstrAttenuator::GetCalibrationUnit(std::int16_t, std::int16_t,
+                                                  std::vector<std::string>&) {
+    return 0;
+}
+
+void cInstrAttenuator::ReadBodyLine(const std::string& line, platform::TextItemReader&) {
+    if (line.empty() || line[0] != '*') {
+        return;
+    }
+    const std::vector<std::string> cells = SplitRowLine(line);
+    for (int c = 0; c < kCols; ++c) {
+        table_.SetCell(nextRow_, c,
+                       static_cast<size_t>(c) < cells.size() ? cells[static_cast<size_t>(c)] : "");
+    }
+    ++nextRow_;
+}
+
+void cInstrAttenuator::WriteBody(std::vector<std::string>& lines) const {
+    lines.emplace_back("!");
+    lines.emplace_back("! Setting  /  Freq  /  CalData ");
+    if (constants_.extraCommentLine != nullptr) {
+        lines.emplace_back(constants_.extraCommentLine);
+    }
+    const int used = table_.UsedRows();
+    for (int r = 0; r < used; ++r) {
+        lines.push_back("*" + RightAlign(table_.Cell(r, 0), 3) + "  :  " +
+                        RightAlign(table_.Cell(r, 1), 8) + "   :  " +
+                        RightAlign(table_.Cell(r, 2), 7));
+    }
+    lines.emplace_back("!End");
+}
+
+cInstrAT50G::cInstrAT50G() : cInstrAttenuator({"AT50G", "Freq[Hz]", nullptr, {170, 110, 90}}) {}
+
+cInstrAT50H::cInstrAT50H()
+    : cInstrAttenuator(
+          {"AT50H", "Frequency[Hz]", "! 50M/1000MHz are calibration points.", {100, 15, 15}}) {}
