@@ -1,7 +1,14 @@
 // Vantrel: the calibration factor data editor.
 #include <QApplication>
 
+#include "app/ui/frmMain.h"
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("vantrel"));
+    QApplication::setDesktopFileName(QStringLiteral("vantrel"));
+
+    frmMain mainWindow;
+    mainWindow.StartUp();
+    return QApplication::exec();
 }

@@ -1,0 +1,39 @@
+#include "app/ui/WorkAreas.h"
+
+#include <utility>
+
+namespace {
+
+WorkAreaOpener gStationListOverride;
+WorkAreaOpener gCalibrationMenuOverride;
+
+// The station list (frmStationMain), shown modally over `owner`.
+// Not hooked in yet: nothing opens.
+void ShowStationList(QWidget* /*owner*/) {}
+
+// The calibration data menu (frmCalibrationMain), shown modally over `owner`.
+// Not hooked in yet: nothing opens.
+void ShowCalibrationMenu(QWidget* /*owner*/) {}
+
+}  // namespace
+
+void OpenStationList(QWidget* owner) {
+    if (gStationListOverride) {
+        gStationListOverride(owner);
+        return;
+    }
+    ShowStationList(owner);
+}
+
+void OpenCalibrationMenu(QWidget* owner) {
+    if (gCalibrationMenuOverride) {
+        gCalibrationMenuOverride(owner);
+        return;
+    }
+    ShowCalibrationMenu(owner);
+}
+
+void SetWorkAreaOpenersForTesting(WorkAreaOpener stationList, WorkAreaOpener calibrationMenu) {
+    gStationListOverride = std::move(stationList);
+    gCalibrationMenuOverride = std::move(calibrationMenu);
+}

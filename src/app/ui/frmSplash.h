@@ -1,0 +1,28 @@
+#pragma once
+// The splash window shown during start-up. Its close box does nothing: only
+// the program takes it away (Unload).
+
+#include <QWidget>
+
+class QLabel;
+class QCloseEvent;
+
+class frmSplash : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmSplash(QWidget* parent = nullptr);
+
+    // Closes the splash for good (the close box cannot).
+    void Unload();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLabel* Picture1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* lblRevision;
+    bool unloading_ = false;
+};
