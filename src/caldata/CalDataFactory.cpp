@@ -1,6 +1,8 @@
 
 #include "caldata/cInstrAT.h"
+#include "caldata/cInstrCS300.h"
 #include "caldata/cInstrPW.h"
+#include "caldata/cInstrRS400A.h"
 #include "caldata/cifCaldata.h"
 
 std::unique_ptr<cifCaldata> CreateCalData(std::string_view modelNumber) {
@@ -22,6 +24,14 @@ std::unique_ptr<cifCaldata> CreateCalData(std::string_view modelNumber) {
     if (modelNumber == "AT50H") {
         return std::make_unique<cInstrAT50H>();
     }
-    // Capacitor and resistor sets: CS300A, CS300C, RS400A.
+    if (modelNumber == "CS300A") {
+        return std::make_unique<cInstrCS300A>();
+    }
+    if (modelNumber == "CS300C") {
+        return std::make_unique<cInstrCS300C>();
+    }
+    if (modelNumber == "RS400A") {
+        return std::make_unique<cInstrRS400A>();
+    }
     return nullptr;
 }

@@ -1,0 +1,468 @@
+#include "caldata/cInstrCS300.h"
+
+#include <utility>
+
+#include "app/CommonString.h"
+#include "app/MainModule.h"
+#include "caldata/NumberFormat.h"
+
+namespace {
+
+const char* const kPreamble =
+    "!Frequency     : Capacitance(pF)  :Unc.(%)    : Dissipation Factor : Unc.(%)";
+
+// Marks the uncertainty mask that follows the chosen unit: "#0" for ppm,
+// "0.0000" for a percentage.
+const char* const kU = "U";
+
+// CS300A masks of columns 1 and 2 by page and grid row (calibration point).
+struct PointFormat {
+    int page;
+    int firstRow;
+    int lastRow;
+    const char* capacitance;
+    const char* uncertainty;
+};
+
+constexpr PointFormat kCS300AFormats[] = {
+    {0, 1, 1, "0.000000", kU},     {0, 2, 5, "0.00000", "0.000"}, {0, 6, 8, "0.0000", "0.00"},
+    {1, 1, 6, "#0.00000", kU},     {1, 7, 8, "#0.0000", "0.000"}, {2, 1, 4, "##0.0000", kU},
+    {2, 5, 8, "##0.000", "0.000"}, {3, 1, 2, "###0.000", kU},     {3, 3, 6, "###0.00", "0.000"},
+    {3, 7, 8, "###0.0", "0.00"},
+};
+
+const PointFormat* FindCS300AFormat(int page, int gridRow) {
+    for (const PointFormat& f : kCS300AFormats) {
+        if (f.page == page && gridRow >= f.firstRow && gridRow <= f.lastRow) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return ToUpperAscii(a) == ToUpperAscii(b);
+}
+
+bool IsPpm(const std::string& unitChoice) {
+    return EqualsIgnoreCase(unitChoice, "ppm");
+}
+
+// The mask of an uncertainty: U resolved by the chosen unit.
+std::string UncertaintyMask(const char* mask, const std::string& unitChoice) {
+    if (std::string_view(mask) == kU) {
+        return IsPpm(unitChoice) ? "#0" : "0.0000";
+    }
+    return mask;
+}
+
+// " ppm" or " %" after an uncertainty, by the chosen unit (blanks trimmed).
+std::string UncertaintySuffix(const std::string& unitChoice) {
+    const std::string unit = TrimBlanks(unitChoice);
+    if (EqualsIgnoreCase(unit, "ppm")) {
+        return " ppm";
+    }
+    if (unit == "%") {
+        return " %";
+    }
+    return "";
+}
+
+// A column 2 text split into its number and its unit ("ppm" or "%"). A text
+// too short to hold a "ppm" is taken whole as the number.
+std::string SplitUncertainty(const std::string& text, std::string& unit, bool& hasUnit) {
+    hasUnit = false;
+    const char last = text.empty() ? '\0' : text.back();
+    if ((last == 'm' || last == 'M') && text.size() >= 3) {
+        unit = text.substr(text.size() - 3);
+        hasUnit = true;
+        return text.substr(0, text.size() - 3);
+    }
+    if (last == '%') {
+        unit = "%";
+        hasUnit = true;
+        return text.substr(0, text.size() - 1);
+    }
+    return text;
+}
+
+std::string Plain(const std::string& text) {
+    return PlainDecimalNoLeadingZero(NumericValue(text));
+}
+
+// The text without its two-character unit; a text no longer than the unit has
+// none to drop and is taken whole.
+std::string WithoutCapacitanceUnit(const std::string& text) {
+    return text.size() <= 2 ? text : text.substr(0, text.size() - 2);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// cCapacitorSet
+
+cCapacitorSet::cCapacitorSet(std::string ownModelNumber, std::array<const char*, kPages> pageNames)
+    : CalDataBase(std::move(ownModelNumber)),
+      pages_{CalTable(kCols), CalTable(kCols), CalTable(kCols), CalTable(kCols)},
+      pageNames_(pageNames) {}
+
+void cCapacitorSet::GetCalData(std::int16_t iCalPages, CalGrid& gCaldata) {
+    if (gCaldata.Cols() != kCols) {
+        gCaldata.SetCols(kCols);
+    }
+    gCaldata.SetRows(2);
+    gCaldata.SetTextMatrix(0, 0, "Frequency[Hz]");
+    gCaldata.SetTextMatrix(0, 1, CapacitanceHeading(iCalPages));
+    gCaldata.SetTextMatrix(0, 2, "Unc.");
+    gCaldata.SetTextMatrix(0, 3, "Disspation Factor");
+    gCaldata.SetTextMatrix(0, 4, "Unc.");
+    if (!IsPage(iCalPages)) {
+        for (int c = 0; c < kCols; ++c) {
+            gCaldata.SetTextMatrix(1, c, "");
+        }
+        return;
+    }
+    const CalTable& table = pages_[static_cast<size_t>(iCalPages)];
+    for (int c = 0; c < kCols; ++c) {
+        gCaldata.SetTextMatrix(1, c, table.Cell(0, c));
+    }
+    const int used = table.UsedRows();
+    for (int row = 1; row < used; ++row) {
+        gCaldata.AddItem(table.TabJoinedRow(row));
+    }
+}
+
+void cCapacitorSet::SetCalData(std::int16_t iCalPages, const CalGrid& gCaldata) {
+    if (!IsPage(iCalPages)) {
+        return;
+    }
+    CalTable& table = pages_[static_cast<size_t>(iCalPages)];
+    table.Clear();
+    for (int r = 1; r < gCaldata.Rows(); ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            table.SetCell(r - 1, c, gCaldata.TextMatrix(r, c));
+        }
+    }
+}
+
+std::string cCapacitorSet::GetCalibrationDataFormat(std::int16_t iPages, std::int16_t iGridCol,
+                                                    std::int16_t iGridRow,
+                                                    const std::string& stInputdata,
+                                                    std::string& stScaleUnit) {
+    return EditText(iPages, iGridCol, iGridRow, stInputdata, stScaleUnit);
+}
+
+std::string cCapacitorSet::SetCalibrationDataFormat(std::int16_t iPages, std::int16_t iGridCol,
+                                                    std::int16_t iGridRow,
+                                                    const std::string& stInputdata,
+                                                    const std::string& stMultiScale) {
+    return CellText(iPages, iGridCol, iGridRow, stInputdata, stMultiScale);
+}
+
+std::int16_t cCapacitorSet::GetCalibrationUnit(std::int16_t, std::int16_t iGridCol,
+                                               std::vector<std::string>& stGetUnit) {
+    if (iGridCol == 2) {
+        stGetUnit = {"ppm", "%"};
+    } else {
+        stGetUnit = {"*"};
+    }
+    return 0;
+}
+
+std::string cCapacitorSet::GetCalPageName(std::int16_t iPage) {
+    return IsPage(iPage) ? pageNames_[static_cast<size_t>(iPage)] : "";
+}
+
+std::string cCapacitorSet::GetCalPageSerial(std::int16_t iPage) {
+    return IsPage(iPage) ? pageSerials_[static_cast<size_t>(iPage)] : "";
+}
+
+void cCapacitorSet::SetCalPageSerial(std::int16_t iPage, const std::string& stSerial) {
+    if (IsPage(iPage)) {
+        pageSerials_[static_cast<size_t>(iPage)] = stSerial;
+    }
+}
+
+std::string cCapacitorSet::UncertaintyInPercent(int page, int tableRow,
+                                                const std::string& cell) const {
+    if (!cell.empty() && cell.back() == '%') {
+        return cell.size() >= 2 ? cell.substr(0, cell.size() - 2) : "";
+    }
+    std::string unit;
+    const std::string ppm = EditText(page, 2, tableRow + 1, cell, unit);
+    return FormatMask(NumericValue(ppm) / 10000, "0.0000");
+}
+
+std::string cCapacitorSet::RowLine(int page, int tableRow) const {
+    const CalTable& table = pages_[static_cast<size_t>(page)];
+    return "*" + RightAlign(table.Cell(tableRow, 0), 13) + " : " +
+           RightAlign(table.Cell(tableRow, 1), 16) + " : " +
+           RightAlign(UncertaintyInPercent(page, tableRow, table.Cell(tableRow, 2)), 9) + " : " +
+           RightAlign(table.Cell(tableRow, 3), 18) + " : " + "  " + table.Cell(tableRow, 4);
+}
+
+void cCapacitorSet::WriteBody(std::vector<std::string>& lines) const {
+    lines.push_back("!");
+    lines.push_back(kPreamble);
+    lines.push_back("!");
+    for (int page = 0; page < kPages; ++page) {
+        if (!PageIsWritten(page)) {
+            continue;
+        }
+        lines.push_back(std::string("#") + pageNames_[static_cast<size_t>(page)] + "    :     " +
+                        pageSerials_[static_cast<size_t>(page)]);
+        const int used = pages_[static_cast<size_t>(page)].UsedRows();
+        for (int row = 0; row < used; ++row) {
+            lines.push_back(RowLine(page, row));
+        }
+        lines.push_back("!END");
+        lines.push_back("!");
+    }
+}
+
+bool cCapacitorSet::OnHeaderField(const std::string& upperName, const std::string& value,
+                                  platform::TextItemReader& lines) {
+    int page = -1;
+    for (int p = 0; p < kPages; ++p) {
+        if (upperName == ToUpperAscii(pageNames_[static_cast<size_t>(p)])) {
+            page = p;
+        }
+    }
+    if (page < 0) {
+        return false;
+    }
+    pageSerials_[static_cast<size_t>(page)] = value;
+    OnPageLineRead(page);
+    int tableRow = 0;
+    while (!lines.AtEnd()) {
+        const std::string line = lines.ReadLine();
+        if (ToUpperAscii(line) == "!END") {
+            break;
+        }
+        const std::string text = TrimBlanks(TrimAtNull(line));
+        if (text.empty()) {
+            continue;
+        }
+        ReadRowLine(page, tableRow, text);
+        ++tableRow;
+    }
+    return true;
+}
+
+void cCapacitorSet::ReadRowLine(int page, int tableRow, const std::string& line) {
+    std::string spaced = line;
+    for (char& c : spaced) {
+        if (c == ':' || (BlanksLineBreaksInRows() && (c == '\r' || c == '\n'))) {
+            c = ' ';
+        }
+    }
+    const std::vector<std::string> words = SplitWords(TrimBlanks(spaced.substr(1)));
+    auto word = [&](size_t i) { return i < words.size() ? words[i] : std::string(); };
+
+    const int gridRow = tableRow + 1;
+    std::string unit;
+    CalTable& table = pages_[static_cast<size_t>(page)];
+    table.SetCell(tableRow, 0, word(0));
+    table.SetCell(tableRow, 1,
+                  CellText(page, 1, gridRow, EditText(page, 1, gridRow, word(1), unit), ""));
+    const std::string w2 = word(2);
+    if (w2.size() <= 5) {
+        table.SetCell(tableRow, 2,
+                      CellText(page, 2, gridRow, EditText(page, 2, gridRow, w2, unit), "%"));
+    } else {
+        const double ppm = 10000 * NumericValue(EditText(page, 2, gridRow, w2, unit));
+        table.SetCell(tableRow, 2,
+                      CellText(page, 2, gridRow, PlainDecimalNoLeadingZero(ppm), "ppm"));
+    }
+    for (int c = 3; c <= 4; ++c) {
+        table.SetCell(tableRow, c,
+                      CellText(page, c, gridRow,
+                               EditText(page, c, gridRow, word(static_cast<size_t>(c)), unit), ""));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// cInstrCS300A
+
+cInstrCS300A::cInstrCS300A() : cCapacitorSet("CS300A", {"CS301A", "CS302A", "CS303A", "CS304A"}) {}
+
+std::string cInstrCS300A::CapacitanceHeading(int) const {
+    return "Capacitance[pF]";
+}
+
+std::string cInstrCS300A::EditText(int, int col, int, const std::string& shown,
+                                   std::string& unit) const {
+    unit.clear();
+    const std::string text = TrimBlanks(shown);
+    if (text.empty()) {
+        return "";
+    }
+    switch (col) {
+        case 1:
+            if (text.size() > 2) {
+                unit = text.substr(text.size() - 2);
+            }
+            return Plain(WithoutCapacitanceUnit(text));
+        case 2: {
+            bool hasUnit = false;
+            std::string found;
+            const std::string number = SplitUncertainty(text, found, hasUnit);
+            if (hasUnit) {
+                unit = found;
+            }
+            return Plain(number);
+        }
+        case 3:
+        case 4:
+            return Plain(text);
+        default:
+            return "";
+    }
+}
+
+std::string cInstrCS300A::CellText(int page, int col, int gridRow, const std::string& entered,
+                                   const std::string& unitChoice) const {
+    const double value = NumericValue(entered);
+    const PointFormat* format = FindCS300AFormat(page, gridRow);
+    switch (col) {
+        case 1:
+            // A point outside the laid-out rows keeps its number in full.
+            return (format ? FormatMask(value, format->capacitance) : PlainDecimal(value)) + "pF";
+        case 2:
+            return (format ? FormatMask(value, UncertaintyMask(format->uncertainty, unitChoice))
+                           : PlainDecimal(value)) +
+                   UncertaintySuffix(unitChoice);
+        case 3:
+        case 4:
+            return FormatMask(value, page == 3 && gridRow == 8 ? "0.0000" : "0.00000");
+        default:
+            return "";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// cInstrCS300C
+
+cInstrCS300C::cInstrCS300C() : cCapacitorSet("CS300C", {"CS305A", "CS306A", "CS307A", "CS308A"}) {}
+
+std::string cInstrCS300C::CapacitanceHeading(int page) const {
+    switch (page) {
+        case 0:
+        case 1:
+            return "Capacitance[nF]";
+        case 2:
+        case 3:
+            return "Capacitance[uF]";
+        default:
+            return "";
+    }
+}
+
+void cInstrCS300C::GetCalData(std::int16_t iCalPages, CalGrid& gCaldata) {
+    if (iCalPages == kOptionPage && shownOptionSerial_ == "*") {
+        return;
+    }
+    cCapacitorSet::GetCalData(iCalPages, gCaldata);
+}
+
+std::string cInstrCS300C::GetCalPageSerial(std::int16_t iPage) {
+    if (iPage == kOptionPage) {
+        return shownOptionSerial_;
+    }
+    return cCapacitorSet::GetCalPageSerial(iPage);
+}
+
+void cInstrCS300C::SetCalPageSerial(std::int16_t iPage, const std::string& stSerial) {
+    if (iPage != kOptionPage) {
+        cCapacitorSet::SetCalPageSerial(iPage, stSerial);
+        return;
+    }
+    std::string& remembered = pageSerials_[kOptionPage];
+    if (stSerial == "*") {
+        optionOn_ = false;
+        shownOptionSerial_ = "*";
+    } else if (stSerial == "/") {
+        optionOn_ = true;
+        shownOptionSerial_ = remembered;
+    } else {
+        optionOn_ = true;
+        shownOptionSerial_ = stSerial;
+        remembered = stSerial;
+    }
+}
+
+platform::Result cInstrCS300C::SetInitialDefaultData() {
+    platform::Result result = cCapacitorSet::SetInitialDefaultData();
+    if (result) {
+        // The option is on after the defaults, so page 3 must show its rows
+        // and serial even when the template has no section for it.
+        optionOn_ = true;
+        shownOptionSerial_ = pageSerials_[kOptionPage];
+    }
+    return result;
+}
+
+void cInstrCS300C::OnPageLineRead(int page) {
+    if (page == kOptionPage) {
+        optionPageRead_ = true;
+    }
+}
+
+void cInstrCS300C::EndBodyRead() {
+    optionOn_ = optionPageRead_;
+    shownOptionSerial_ = optionOn_ ? pageSerials_[kOptionPage] : "*";
+}
+
+std::string cInstrCS300C::EditText(int, int col, int, const std::string& shown,
+                                   std::string& unit) const {
+    const std::string text = TrimBlanks(shown);
+    if (text.empty()) {
+        return "";
+    }
+    switch (col) {
+        case 1:
+            return WithoutCapacitanceUnit(text);
+        case 2: {
+            bool hasUnit = false;
+            std::string found;
+            const std::string number = SplitUncertainty(text, found, hasUnit);
+            if (hasUnit) {
+                unit = found;
+            }
+            return Plain(number);
+        }
+        case 3:
+        case 4:
+            return Plain(text);
+        default:
+            return "";
+    }
+}
+
+std::string cInstrCS300C::CellText(int page, int col, int, const std::string& entered,
+                                   const std::string& unitChoice) const {
+    const double value = NumericValue(entered);
+    switch (col) {
+        case 1:
+            switch (page) {
+                case 0:
+                    return FormatMask(value, "#0.0000#") + "nF";
+                case 1:
+                    return FormatMask(value, "##0.000#") + "nF";
+                case 2:
+                    return FormatMask(value, "0.00000#") + "uF";
+                case 3:
+                    return FormatMask(value, "#0.0000#") + "uF";
+                default:
+                    return "";
+            }
+        case 2:
+            return FormatMask(value, UncertaintyMask(kU, unitChoice)) +
+                   UncertaintySuffix(unitChoice);
+        case 3:
+        case 4:
+            return FormatMask(value, "0.00000");
+        default:
+            return "";
+    }
+}
