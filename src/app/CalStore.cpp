@@ -1,0 +1,204 @@
+#include "app/CalStore.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "app/CommonString.h"
+#include "app/MainModule.h"
+#include "caldata/NumberFormat.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/TextFile.h"
+
+std::vector<CalListEntry> gCalList;
+
+namespace {
+
+constexpr size_t kMaxSubFolders = 256;
+
+// A name with no extension: no dot anywhere (this also leaves out "." and "..").
+bool HasNoExtension(std::string_view name) {
+    return name.find('.') == std::string_view::npos;
+}
+
+// Calibration files are named "SN", "Sn" or "sn" followed by the serial's end;
+// "sN" is not one of ours.
+bool IsCalFileName(std::string_view name) {
+    return name.size() >= 2 &&
+           (name.substr(0, 2) == "SN" || name.substr(0, 2) == "Sn" || name.substr(0, 2) == "sn");
+}
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+// Characters [first, first + count) of a text, as far as it has them.
+std::string_view Mid(std::string_view text, size_t first, size_t count) {
+    if (first >= text.size()) {
+        return {};
+    }
+    return text.substr(first, count);
+}
+
+std::string_view Right(std::string_view text, size_t count) {
+    return count >= text.size() ? text : text.substr(text.size() - count);
+}
+
+// The numeric value of a text as a date part. Values outside the 16-bit range
+// (a hand-written "9E99") are taken as 0 rather than wrapped.
+std::int16_t DatePart(std::string_view text) {
+    const double v = std::trunc(NumericValue(text));
+    if (!(v >= -32768.0 && v <= 32767.0)) {
+        return 0;
+    }
+    return static_cast<std::int16_t>(v);
+}
+
+// The value of a header line: the text after its first colon (the whole line
+// when it has none), blanks trimmed.
+std::string HeaderValue(std::string_view line) {
+    const size_t colon = line.find(':');
+    return TrimBlanks(colon == std::string_view::npos ? line : line.substr(colon + 1));
+}
+
+// "20050112": year from the first four characters, month from characters 5 and
+// 6, day from the last two.
+void SplitHeaderDate(std::string_view value, std::int16_t& year, std::int16_t& month,
+                     std::int16_t& day) {
+    year = DatePart(Mid(value, 0, 4));
+    month = DatePart(Mid(value, 4, 2));
+    day = DatePart(Right(value, 2));
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// Reads the header of one calibration file into `entry`. False when the file is
+// not a calibration file (an older-form first line holding a line break). A
+// file that ends before all header lines keeps what it had: the fields it does
+// not reach stay empty.
+bool ReadListEntry(platform::TextItemReader& reader, CalListEntry& entry) {
+    // Whole lines are read, so a value with a comma stays whole; a line that
+    // begins with a double quote still runs to its closing quote.
+    const std::string first = reader.ReadLine();
+    if (!first.empty() && first[0] == '#') {
+        entry.ModelNumber = HeaderValue(first);
+        for (int item = 2; item <= 6 && !reader.AtEnd(); ++item) {
+            const std::string value = HeaderValue(reader.ReadLine());
+            switch (item) {
+                case 2:
+                    entry.SerialNumber = value;
+                    break;
+                case 3:
+                    SplitHeaderDate(value, entry.CalYear, entry.CalMonth, entry.CalDay);
+                    break;
+                case 4:
+                    entry.CalibrationNumber = value;
+                    break;
+                case 5:
+                    SplitHeaderDate(value, entry.DueYear, entry.DueMonth, entry.DueDay);
+                    break;
+                default:
+                    entry.Comment = value;
+                    break;
+            }
+        }
+        return true;
+    }
+
+    // Older form: model line, serial number, date as 15MAR2001.
+    if (HasLineBreak(first)) {
+        return false;
+    }
+    std::string model = TrimBlanks(first);
+    if (model.compare(0, 2, "QX") == 0) {
+        model = TrimBlanks(std::string_view(model).substr(2));
+    }
+    if (model.size() >= 6 && model.compare(model.size() - 6, 6, "Opt001") == 0) {
+        model = TrimBlanks(std::string_view(model).substr(0, 6));
+        entry.Option = "001";
+    }
+    entry.ModelNumber = model;
+    if (reader.AtEnd()) {
+        return true;
+    }
+    entry.SerialNumber = TrimBlanks(reader.ReadLine());
+    if (reader.AtEnd()) {
+        return true;
+    }
+    const std::string date = reader.ReadLine();
+    entry.CalDay = DatePart(Mid(date, 0, 2));
+    entry.CalMonth = GetMonthNumber(Mid(date, 2, 3));
+    entry.CalYear = DatePart(Right(date, 4));
+    // The older files carry no due date: it is one year after calibration.
+    entry.DueYear = entry.CalYear < 32767 ? static_cast<std::int16_t>(entry.CalYear + 1) : 0;
+    entry.DueMonth = entry.CalMonth;
+    entry.DueDay = entry.CalDay;
+    return true;
+}
+
+}  // namespace
+
+bool ListSubFolders(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    for (const platform::DirEntry& e : platform::ListFolder(folder)) {
+        if (names.size() >= kMaxSubFolders) {
+            break;
+        }
+        if (!HasNoExtension(e.name)) {
+            continue;
+        }
+        // A file, or a folder with nothing in it, is shown as "*" (left out).
+        const bool hasContents =
+            e.isFolder && !platform::ListFolder(platform::JoinPath(folder, e.name)).empty();
+        names.push_back(hasContents ? UpperAscii(e.name) : std::string("*"));
+    }
+    if (names.empty()) {
+        names.emplace_back("*");
+    }
+    return true;
+}
+
+int ListSerialFiles(const std::string& modelFolder) {
+    if (modelFolder.empty()) {
+        return -1;
+    }
+    gCalList.clear();
+    for (const platform::DirEntry& e : platform::ListFolder(modelFolder)) {
+        if (!HasNoExtension(e.name) || !IsCalFileName(e.name)) {
+            continue;
+        }
+        CalListEntry entry;
+        entry.Path = platform::JoinPath(modelFolder, e.name);
+        platform::TextItemReader reader{std::string()};
+        // A name that cannot be read as a file (a folder, no rights) is not
+        // listed: no window could open it.
+        if (!platform::OpenTextReader(entry.Path, reader)) {
+            continue;
+        }
+        if (ReadListEntry(reader, entry)) {
+            gCalList.push_back(std::move(entry));
+        }
+    }
+    return static_cast<int>(gCalList.size());
+}
+
+int FindCalListIndex(const std::string& serial) {
+    for (size_t i = 0; i < gCalList.size(); ++i) {
+        if (gCalList[i].SerialNumber == serial) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string CalFileName(const std::string& serial) {
+    return "SN" + std::string(Right(serial, 5));
+}

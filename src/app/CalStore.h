@@ -1,0 +1,53 @@
+#pragma once
+// The calibration data store: one folder per model under the calibration data
+// directory, one file "SN" + the last five characters of the serial number per
+// instrument. The listings fill the shared table gCalList; windows name a
+// calibration file to each other by its index in that table.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CalListEntry {
+    std::string Path;  // model folder + separator + file name
+    std::string ModelNumber;
+    std::string SerialNumber;
+    std::string CalibrationNumber;
+    std::int16_t CalYear = 0;
+    std::int16_t CalMonth = 0;
+    std::int16_t CalDay = 0;
+    std::int16_t DueYear = 0;
+    std::int16_t DueMonth = 0;
+    std::int16_t DueDay = 0;
+    std::string Comment;
+    std::string Option;  // "001" when the older header marks option 001
+};
+
+// Index markers handed between windows in place of a gCalList index. They are
+// negative so no listing, however long, can produce them.
+inline constexpr int kNewCalData = -1;       // the editors: start new data
+inline constexpr int kCancelledChoice = -2;  // the pick dialog: nothing chosen
+
+// The listing of one model folder's calibration files, in listing order. It
+// holds every file of the last listing (no fixed limit).
+extern std::vector<CalListEntry> gCalList;
+
+// The extension-less entries of `folder`, in listing order (at most 256): the
+// name in upper case for a folder with something in it, "*" for an empty
+// folder or a file. A folder with nothing gives the single entry "*".
+bool ListSubFolders(const std::string& folder, std::vector<std::string>& names);
+
+// Lists the calibration files of one model folder into gCalList and returns
+// their number; -1 for an empty folder text (gCalList is then left as it was).
+// Entries whose name cannot be read as a file (a folder, no rights) and files
+// whose older-form first line holds a line break are not listed; a file that
+// ends inside its header is listed with the fields it has.
+int ListSerialFiles(const std::string& modelFolder);
+
+// The first gCalList index whose SerialNumber equals `serial` exactly, or -1.
+// Check for -1 before handing the result on as an index: it is kNewCalData.
+int FindCalListIndex(const std::string& serial);
+
+// "SN" + the last five characters of the serial number (the whole serial when
+// it is shorter).
+std::string CalFileName(const std::string& serial);

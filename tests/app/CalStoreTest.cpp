@@ -1,0 +1,273 @@
+#include "app/CalStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/Path.h"
+#include "support/TempDir.h"
+
+using testsupport::CrLf;
+using testsupport::TempDir;
+
+namespace {
+
+std::string NewHeader(const std::string& model, const std::string& serial,
+                      const std::string& calDate = "20050112", const std::string& calNo = "C-1",
+                      const std::string& dueDate = "20060112",
+                      const std::string& comment = "annual") {
+    return CrLf({"#MODEL_NO : " + model, "#SER_NO   : " + serial, "#CAL_DATE : " + calDate,
+                 "#CAL_NO   : " + calNo, "#DUE_DATE : " + dueDate, "#COMMENT  : " + comment,
+                 "*  0.05 GHz : 100.0 %"});
+}
+
+std::vector<std::string> ListedFileNames() {
+    std::vector<std::string> names;
+    for (const CalListEntry& e : gCalList) {
+        names.push_back(e.Path.substr(e.Path.find_last_of("/\\") + 1));
+    }
+    return names;
+}
+
+std::vector<std::string> ListedSerials() {
+    std::vector<std::string> serials;
+    for (const CalListEntry& e : gCalList) {
+        serials.push_back(e.SerialNumber);
+    }
+    return serials;
+}
+
+TEST(ListSerialFiles, ListsOnlyCalibrationFileNamesInFolderOrder) {
+    TempDir dir;
+    // The listing order folds letter case (as NTFS does): sn00001 comes first
+    // although "SN" sorts before "sn" byte by byte.
+    for (const std::string name :
+         {"SN00003", "sn00001", "Sn00002", "sN00004", "SN00005.dat", "XX00006", "S", "SNX"}) {
+        dir.Write("PW20A/" + name, NewHeader("PW20A", "A" + name));
+    }
+    ASSERT_EQ(ListSerialFiles(dir / "PW20A"), 4);
+    EXPECT_EQ(ListedFileNames(),
+              (std::vector<std::string>{"sn00001", "Sn00002", "SN00003", "SNX"}));
+    EXPECT_EQ(gCalList[0].Path, platform::JoinPath(dir / "PW20A", "sn00001"));
+}
+
+TEST(ListSerialFiles, NewHeaderFormByPosition) {
+    TempDir dir;
+    dir.Write("PW20A/SN12345",
+              CrLf({"#MODEL_NO : PW20A", "#SER_NO   :   2702A12345   ", "#CAL_DATE : 20051231",
+                    "#CAL_NO   : C-0815, second", "#DUE_DATE : 00000",
+                    "#COMMENT  : sent in: by hand, at 10:30", "*  0.05 GHz : 100.0 %"}));
+    ASSERT_EQ(ListSerialFiles(dir / "PW20A"), 1);
+    const CalListEntry& e = gCalList[0];
+    EXPECT_EQ(e.Path, platform::JoinPath(dir / "PW20A", "SN12345"));
+    EXPECT_EQ(e.ModelNumber, "PW20A");
+    EXPECT_EQ(e.SerialNumber, "2702A12345");
+    EXPECT_EQ(e.CalYear, 2005);
+    EXPECT_EQ(e.CalMonth, 12);
+    EXPECT_EQ(e.CalDay, 31);
+    // Whole lines are read: a comma does not cut a value.
+    EXPECT_EQ(e.CalibrationNumber, "C-0815, second");
+    EXPECT_EQ(e.DueYear, 0);
+    EXPECT_EQ(e.DueMonth, 0);
+    EXPECT_EQ(e.DueDay, 0);
+    EXPECT_EQ(e.Comment, "sent in: by hand, at 10:30");
+    EXPECT_EQ(e.Option, "");
+}
+
+TEST(ListSerialFiles, NewHeaderLinesAreTakenByPositionNotByName) {
+    TempDir dir;
+    // Line 2 is the serial number whatever its label says; a line without a
+    // colon gives its whole text.
+    dir.Write("AT50H/SN00001", CrLf({"#MODEL_NO : AT50H", "#COMMENT  : first", "#CAL_DATE",
+                                     "#CAL_NO   :", "#DUE_DATE : 2006011", "#SER_NO   : last"}));
+    ASSERT_EQ(ListSerialFiles(dir / "AT50H"), 1);
+    const CalListEntry& e = gCalList[0];
+    EXPECT_EQ(e.SerialNumber, "first");
+    EXPECT_EQ(e.CalYear, 0);  // "#CAL_DATE" spells no number
+    EXPECT_EQ(e.CalibrationNumber, "");
+    EXPECT_EQ(e.DueYear, 2006);
+    EXPECT_EQ(e.DueMonth, 1);
+    EXPECT_EQ(e.DueDay, 11);  // the last two characters
+    EXPECT_EQ(e.Comment, "last");
+}
+
+struct OlderFormCase {
+    const char* firstLine;
+    const char* model;
+    const char* option;
+};
+
+TEST(ListSerialFiles, OlderHeaderFormModelLine) {
+    const OlderFormCase cases[] = {
+        {"QX CS300A Opt001", "CS300A", "001"},
+        {"QX PW20A", "PW20A", ""},
+        {"   QXPW10A   ", "PW10A", ""},
+        {"PW30A", "PW30A", ""},
+        {"CS300C Opt001", "CS300C", "001"},
+        {"QX AT5 Opt001", "AT5 Op", "001"},  // the first six characters, trimmed
+        {"QX RS400A opt001", "RS400A opt001", ""},
+        {"", "", ""},
+    };
+    for (const OlderFormCase& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        TempDir dir;
+        dir.Write("M/SN12345", CrLf({c.firstLine, "  2702A12345 ", "15MAR2001", "rest"}));
+        ASSERT_EQ(ListSerialFiles(dir / "M"), 1);
+        EXPECT_EQ(gCalList[0].ModelNumber, c.model);
+        EXPECT_EQ(gCalList[0].Option, c.option);
+        EXPECT_EQ(gCalList[0].SerialNumber, "2702A12345");
+    }
+}
+
+TEST(ListSerialFiles, OlderHeaderFormDateAndDueDateOneYearLater) {
+    TempDir dir;
+    dir.Write("PW20A/SN12345", CrLf({"QX PW20A", "2702A12345", "15MAR2001"}));
+    dir.Write("PW20A/SN12346", CrLf({"QX PW20A", "2702A12346", "01xyz1999"}));
+    ASSERT_EQ(ListSerialFiles(dir / "PW20A"), 2);
+    const CalListEntry& e = gCalList[0];
+    EXPECT_EQ(e.CalYear, 2001);
+    EXPECT_EQ(e.CalMonth, 3);
+    EXPECT_EQ(e.CalDay, 15);
+    EXPECT_EQ(e.DueYear, 2002);
+    EXPECT_EQ(e.DueMonth, 3);
+    EXPECT_EQ(e.DueDay, 15);
+    EXPECT_EQ(e.CalibrationNumber, "");
+    EXPECT_EQ(e.Comment, "");
+    // An unknown month name gives month 0.
+    EXPECT_EQ(gCalList[1].CalMonth, 0);
+    EXPECT_EQ(gCalList[1].CalYear, 1999);
+    EXPECT_EQ(gCalList[1].DueYear, 2000);
+}
+
+TEST(ListSerialFiles, FirstItemWithLineBreakIsNoCalibrationFile) {
+    TempDir dir;
+    // A quoted first item runs to its closing quote, across the line break.
+    dir.Write("PW20A/SN00001", CrLf({"\"QX PW20A", "2702A00001\"", "15MAR2001"}));
+    dir.Write("PW20A/SN00002", CrLf({"QX PW20A", "2702A00002", "15MAR2001"}));
+    // A lone CR is no line end, so it stays in the first line.
+    dir.Write("PW20A/SN00003", "QX PW20A\rX\r\n2702A00003\r\n15MAR2001\r\n");
+    // Quoted without a line break: an ordinary model line.
+    dir.Write("PW20A/SN00004", CrLf({"\"QX PW20A\"", "2702A00004", "15MAR2001"}));
+    ASSERT_EQ(ListSerialFiles(dir / "PW20A"), 2);
+    EXPECT_EQ(ListedSerials(), (std::vector<std::string>{"2702A00002", "2702A00004"}));
+    EXPECT_EQ(gCalList[1].ModelNumber, "PW20A");
+}
+
+TEST(ListSerialFiles, ShortAndUnreadableFiles) {
+    TempDir dir;
+    dir.Write("PW20A/SN00001",
+              CrLf({"#MODEL_NO : PW20A", "#SER_NO   : 2702A00001", "#CAL_DATE : 20050112"}));
+    dir.Write("PW20A/SN00002", "QX PW20A");
+    dir.Write("PW20A/SN00003", "");
+    dir.MakeFolder("PW20A/SN00004");  // a folder of that name cannot be opened
+    dir.Write("PW20A/SN00004/x", "x");
+    dir.Write("PW20A/SN00005", CrLf({"QX PW20A", "2702A00005"}));
+    // Files that end inside the header are listed with what they hold.
+    ASSERT_EQ(ListSerialFiles(dir / "PW20A"), 4);
+    EXPECT_EQ(ListedFileNames(),
+              (std::vector<std::string>{"SN00001", "SN00002", "SN00003", "SN00005"}));
+    EXPECT_EQ(gCalList[0].SerialNumber, "2702A00001");
+    EXPECT_EQ(gCalList[0].CalYear, 2005);
+    EXPECT_EQ(gCalList[0].CalibrationNumber, "");
+    EXPECT_EQ(gCalList[0].DueYear, 0);
+    EXPECT_EQ(gCalList[1].ModelNumber, "PW20A");
+    EXPECT_EQ(gCalList[1].SerialNumber, "");
+    EXPECT_EQ(gCalList[1].DueYear, 0);  // no date read, no due date made up
+    EXPECT_EQ(gCalList[2].ModelNumber, "");
+    EXPECT_EQ(gCalList[3].SerialNumber, "2702A00005");
+    EXPECT_EQ(gCalList[3].CalYear, 0);
+    EXPECT_EQ(gCalList[3].DueYear, 0);
+}
+
+TEST(ListSerialFiles, MoreThanFiftyOneFilesAreAllListed) {
+    TempDir dir;
+    for (int i = 0; i < 60; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%05d", i);
+        dir.Write(std::string("PW20A/SN") + name, NewHeader("PW20A", std::string("X") + name));
+    }
+    ASSERT_EQ(ListSerialFiles(dir / "PW20A"), 60);
+    ASSERT_EQ(gCalList.size(), 60u);
+    EXPECT_EQ(gCalList[59].SerialNumber, "X00059");
+    EXPECT_EQ(FindCalListIndex("X00059"), 59);
+    EXPECT_EQ(FindCalListIndex("X00051"), 51);
+}
+
+TEST(ListSerialFiles, EmptyFolderTextMissingFolderAndRefill) {
+    TempDir dir;
+    dir.Write("PW20A/SN00001", NewHeader("PW20A", "A1"));
+    dir.Write("PW20A/SN00002", NewHeader("PW20A", "A2"));
+    dir.MakeFolder("PW10A");
+    ASSERT_EQ(ListSerialFiles(dir / "PW20A"), 2);
+    // An empty folder text changes nothing.
+    EXPECT_EQ(ListSerialFiles(""), -1);
+    EXPECT_EQ(gCalList.size(), 2u);
+    // A new listing replaces the old one entirely.
+    EXPECT_EQ(ListSerialFiles(dir / "PW10A"), 0);
+    EXPECT_TRUE(gCalList.empty());
+    ASSERT_EQ(ListSerialFiles(dir / "PW20A"), 2);
+    EXPECT_EQ(ListSerialFiles(dir / "missing"), 0);
+    EXPECT_TRUE(gCalList.empty());
+}
+
+TEST(ListSubFolders, ModelsInListingOrderUpperCasedEmptyAsStar) {
+    TempDir dir;
+    dir.Write("pw20a/SN1", "x");
+    dir.Write("AT50H/sub/x", "x");  // a sub-folder counts as contents
+    dir.MakeFolder("AT50H/sub");
+    dir.MakeFolder("Empty");
+    dir.Write("ZZfile", "x");             // a file, not a folder
+    dir.Write("AT50G.old/SN1", "x");      // a dotted name is not listed at all
+    dir.Write("kt500a/readme.txt", "x");  // any entry counts, dotted or not
+    std::vector<std::string> names{"stale"};
+    EXPECT_TRUE(ListSubFolders(dir.path(), names));
+    EXPECT_EQ(names, (std::vector<std::string>{"AT50H", "*", "KT500A", "PW20A", "*"}));
+}
+
+TEST(ListSubFolders, NothingFoundGivesOneStar) {
+    TempDir dir;
+    std::vector<std::string> names;
+    EXPECT_TRUE(ListSubFolders(dir.path(), names));
+    EXPECT_EQ(names, std::vector<std::string>{"*"});
+    dir.Write("a.b/x", "x");
+    EXPECT_TRUE(ListSubFolders(dir.path(), names));
+    EXPECT_EQ(names, std::vector<std::string>{"*"});
+    EXPECT_TRUE(ListSubFolders(dir / "missing", names));
+    EXPECT_EQ(names, std::vector<std::string>{"*"});
+}
+
+TEST(ListSubFolders, AtMost256Names) {
+    TempDir dir;
+    for (int i = 0; i < 260; ++i) {
+        dir.MakeFolder("M" + std::to_string(1000 + i));
+    }
+    std::vector<std::string> names;
+    ListSubFolders(dir.path(), names);
+    EXPECT_EQ(names.size(), 256u);
+}
+
+TEST(FindCalListIndex, FirstExactMatch) {
+    gCalList.clear();
+    for (const char* s : {"A1", "B2", "a1", "B2"}) {
+        CalListEntry e;
+        e.SerialNumber = s;
+        gCalList.push_back(e);
+    }
+    EXPECT_EQ(FindCalListIndex("A1"), 0);
+    EXPECT_EQ(FindCalListIndex("a1"), 2);
+    EXPECT_EQ(FindCalListIndex("B2"), 1);
+    EXPECT_EQ(FindCalListIndex("B2 "), -1);
+    EXPECT_EQ(FindCalListIndex(""), -1);
+    gCalList.clear();
+}
+
+TEST(CalFileName, LastFiveCharacters) {
+    EXPECT_EQ(CalFileName("2702A12345"), "SN12345");
+    EXPECT_EQ(CalFileName("12345"), "SN12345");
+    EXPECT_EQ(CalFileName("123"), "SN123");
+    EXPECT_EQ(CalFileName(""), "SN");
+}
+
+}  // namespace
