@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/CommonString.h"
@@ -179,6 +180,9 @@ void frmMain::StartUp() {
     gCalibrationDir = calibrationDir;
     gStationDir = stationDir;
 
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
     show();
 }
 

@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/Globals.h"
@@ -97,6 +98,9 @@ frmSplash::frmSplash(QWidget* parent)
     layout->addLayout(texts, 1);
 
     setFixedSize(sizeHint().expandedTo(QSize(460, 190)));
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
 void frmSplash::Unload() {
