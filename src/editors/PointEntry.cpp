@@ -11,8 +11,6 @@ std::string gPointDialogResult;
 namespace pointentry {
 
 const char* const kDuplicatePointMessage = "Cannot add to same calibration point";
-const char* const kTableFullMessage =
-    "The table holds at most 51 calibration points; delete one before adding another";
 
 TableKind KindOfModel(std::string_view model) {
     std::string upper(model);

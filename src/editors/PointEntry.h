@@ -19,11 +19,6 @@ namespace pointentry {
 
 // "Cannot add to same calibration point"
 extern const char* const kDuplicatePointMessage;
-// Refusal of a point beyond the table's room.
-extern const char* const kTableFullMessage;
-// Points a single table holds.
-inline constexpr int kMaxPoints = 51;
-
 enum class TableKind {
     MHzSensor,   // PW10A, PW10D, PW20A: frequency in MHz
     GHzSensor,   // PW30A: frequency in GHz

@@ -177,10 +177,6 @@ void frmCalDataInput::AddPoint() {
     if (!caldata_) {
         return;
     }
-    if (grid_->Rows() - 1 >= pointentry::kMaxPoints) {
-        ShowEditorInfo(this, pointentry::kTableFullMessage);
-        return;
-    }
     const TableKind kind = pointentry::KindOfModel(header_->Model());
     if (kind == TableKind::Attenuator) {
         AddAttenuatorPoint();
