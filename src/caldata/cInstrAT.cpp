@@ -1,6 +1,7 @@
 #include "caldata/cInstrAT.h"
 
 #include <cmath>
+#include <utility>
 
 #include "caldata/NumberFormat.h"
 
@@ -91,9 +92,15 @@ void cInstrAttenuator::WriteBody(std::vector<std::string>& lines) const {
     }
     const int used = table_.UsedRows();
     for (int r = 0; r < used; ++r) {
-        lines.push_back("*" + RightAlign(table_.Cell(r, 0), 3) + "  :  " +
-                        RightAlign(table_.Cell(r, 1), 8) + "   :  " +
-                        RightAlign(table_.Cell(r, 2), 7));
+        // Appended piece by piece (one long chain of + trips a false GCC 12
+        // -Wrestrict warning at -O3).
+        std::string line = "*";
+        line += RightAlign(table_.Cell(r, 0), 3);
+        line += "  :  ";
+        line += RightAlign(table_.Cell(r, 1), 8);
+        line += "   :  ";
+        line += RightAlign(table_.Cell(r, 2), 7);
+        lines.push_back(std::move(line));
     }
     lines.emplace_back("!End");
 }

@@ -1,5 +1,7 @@
 #include "caldata/cInstrPW.h"
 
+#include <utility>
+
 #include "caldata/NumberFormat.h"
 
 namespace {
@@ -86,9 +88,13 @@ void cInstrPowerSensor::WriteBody(std::vector<std::string>& lines) const {
     for (int r = 0; r < used; ++r) {
         const std::string& frequency = table_.Cell(r, 0);
         const bool reference = NumericValue(frequency) == constants_.referenceFrequency;
-        lines.push_back("*" + RightAlign(frequency, 8) + ":    " +
-                        RightAlign(table_.Cell(r, 1), 5) + "     :" +
-                        (reference ? kRefTail : kPlainTail));
+        std::string line = "*";
+        line += RightAlign(frequency, 8);
+        line += ":    ";
+        line += RightAlign(table_.Cell(r, 1), 5);
+        line += "     :";
+        line += reference ? kRefTail : kPlainTail;
+        lines.push_back(std::move(line));
     }
     lines.emplace_back("!End");
 }
