@@ -199,6 +199,16 @@ int FindCalListIndex(const std::string& serial) {
     return -1;
 }
 
+std::string ModelFolderPath(const std::string& calibrationDir, const std::string& model) {
+    const std::string wanted = UpperAscii(model);
+    for (const platform::DirEntry& e : platform::ListFolder(calibrationDir)) {
+        if (e.isFolder && UpperAscii(e.name) == wanted) {
+            return platform::JoinPath(calibrationDir, e.name);
+        }
+    }
+    return platform::JoinPath(calibrationDir, model);
+}
+
 std::string CalFileName(const std::string& serial) {
     return "SN" + std::string(Right(serial, 5));
 }

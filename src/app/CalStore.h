@@ -48,6 +48,12 @@ int ListSerialFiles(const std::string& modelFolder);
 // Check for -1 before handing the result on as an index: it is kNewCalData.
 int FindCalListIndex(const std::string& serial);
 
+// The folder of `model` under `calibrationDir`: the folder whose name equals
+// the model number ignoring letter case (a folder made by hand as "pw20a" is
+// the PW20A folder, as it is on a Windows volume), else calibrationDir +
+// separator + model. The first such folder in listing order wins.
+std::string ModelFolderPath(const std::string& calibrationDir, const std::string& model);
+
 // "SN" + the last five characters of the serial number (the whole serial when
 // it is shorter).
 std::string CalFileName(const std::string& serial);

@@ -263,6 +263,20 @@ TEST(FindCalListIndex, FirstExactMatch) {
     gCalList.clear();
 }
 
+TEST(ModelFolderPath, MatchesFolderNamesIgnoringCase) {
+    TempDir dir;
+    dir.Write("pw20a/SN00001", NewHeader("PW20A", "A1"));
+    dir.Write("AT50H", "a file, not a folder");
+    EXPECT_EQ(ModelFolderPath(dir.path(), "PW20A"), platform::JoinPath(dir.path(), "pw20a"));
+    EXPECT_EQ(ModelFolderPath(dir.path(), "AT50H"), platform::JoinPath(dir.path(), "AT50H"));
+    EXPECT_EQ(ModelFolderPath(dir.path(), "KT500A"), platform::JoinPath(dir.path(), "KT500A"));
+    // The upper-cased model of the listing finds the files of the folder.
+    std::vector<std::string> names;
+    ListSubFolders(dir.path(), names);
+    ASSERT_EQ(names, (std::vector<std::string>{"*", "PW20A"}));
+    EXPECT_EQ(ListSerialFiles(ModelFolderPath(dir.path(), names[1])), 1);
+}
+
 TEST(CalFileName, LastFiveCharacters) {
     EXPECT_EQ(CalFileName("2702A12345"), "SN12345");
     EXPECT_EQ(CalFileName("12345"), "SN12345");

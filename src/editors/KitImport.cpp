@@ -1,0 +1,61 @@
+#include "editors/KitImport.h"
+
+#include <string_view>
+
+#include "app/CalStore.h"
+#include "app/CommonString.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/TextFile.h"
+
+namespace kitimport {
+
+std::string DialogCaption(const std::string& kitModel) {
+    return "Choice " + kitModel + " Calibration Data File from Folder";
+}
+
+platform::Result TargetName(const std::string& chosenFile, std::string& name) {
+    platform::TextItemReader reader{std::string()};
+    if (platform::Result r = platform::OpenTextReader(chosenFile, reader); !r) {
+        return platform::Result::Fail("The kit data file could not be read.\n" + r.message);
+    }
+    // The kit files are read item by item: the serial number is the second
+    // item, a comma ending the first.
+    reader.ReadItem();
+    if (reader.AtEnd()) {
+        return platform::Result::Fail("The file " + chosenFile +
+                                      " holds no serial number (fewer than two lines), so it "
+                                      "was not imported.");
+    }
+    const std::string serial = TrimBlanks(TrimAtNull(reader.ReadItem()));
+    const std::string tail = serial.size() > 5 ? serial.substr(serial.size() - 5) : serial;
+    // A dot would also give the name an extension, and the listing would
+    // never show the file.
+    if ((!tail.empty() && !platform::IsSafeFileName(tail)) || tail.find('.') != std::string::npos) {
+        return platform::Result::Fail("The serial number \"" + serial + "\" in the file " +
+                                      chosenFile +
+                                      " cannot be used in a file name, so the file was not "
+                                      "imported.");
+    }
+    name = CalFileName(serial);
+    return platform::Result::Ok();
+}
+
+platform::Result ImportKitFile(const std::string& chosenFile, const std::string& modelFolder,
+                               std::string* copiedTo) {
+    std::string name;
+    if (platform::Result r = TargetName(chosenFile, name); !r) {
+        return r;
+    }
+    const std::string target = platform::JoinPath(modelFolder, name);
+    if (platform::Result r = platform::CopyFileReplacing(chosenFile, target); !r) {
+        return platform::Result::Fail("The kit data file could not be copied to " + target + ".\n" +
+                                      r.message);
+    }
+    if (copiedTo != nullptr) {
+        *copiedTo = target;
+    }
+    return platform::Result::Ok();
+}
+
+}  // namespace kitimport

@@ -1,0 +1,117 @@
+#include "editors/KitImport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/TextFile.h"
+#include "support/TempDir.h"
+
+using testsupport::CrLf;
+using testsupport::Exists;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using namespace std::string_literals;
+
+namespace {
+
+TEST(KitImport, CopiesByteForByteUnderSnNameReplacingWithoutAsking) {
+    TempDir dir;
+    // Kit files are foreign: odd line ends, a NUL and 8-bit bytes are kept.
+    const std::string bytes = "KT500A\r\n  2702A12345  \r\nline with\0nul\n\xb5 8-bit\r\r\nend"s;
+    dir.Write("desk/kit.dat", bytes);
+    dir.Write("cal/KT500A/SN12345", "old contents");
+    std::string copiedTo;
+    const platform::Result r =
+        kitimport::ImportKitFile(dir / "desk/kit.dat", dir / "cal/KT500A", &copiedTo);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(copiedTo, platform::JoinPath(dir / "cal/KT500A", "SN12345"));
+    EXPECT_EQ(ReadBytes(copiedTo), bytes);
+    EXPECT_EQ(ReadBytes(dir / "desk/kit.dat"), bytes);
+}
+
+struct NameCase {
+    std::string contents;
+    std::string name;
+};
+
+TEST(KitImport, TargetNameFromSecondItem) {
+    const NameCase cases[] = {
+        {CrLf({"KT500A", "2702A12345"}), "SN12345"}, {CrLf({"KT500B", "   123   "}), "SN123"},
+        {"KT500A,2702A54321,more\r\n", "SN54321"},  // a comma ends the first item
+        {"KT500A\r\n99999\0junk\r\n"s, "SN99999"},   {"KT500A\n77777", "SN77777"},
+        {CrLf({"KT500A", "A-B 12 345"}), "SN2 345"}, {CrLf({"KT500A", ""}), "SN"},
+        {CrLf({"KT500A", "\"x,y\""}), "SNx,y"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("kit.dat", c.contents);
+        std::string name;
+        const platform::Result r = kitimport::TargetName(dir / "kit.dat", name);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(name, c.name);
+    }
+}
+
+TEST(KitImport, HostileOrMissingSerialIsRefusedAndNothingCopied) {
+    const std::string refused[] = {
+        CrLf({"KT500A", "x/../../evil"}),  // tail "/evil"
+        CrLf({"KT500A", "12345/"}),
+        CrLf({"KT500A", "abc\\d"}),
+        CrLf({"KT500A", "1234.."}),
+        CrLf({"KT500A", ".."}),
+        CrLf({"KT500A", "."}),
+        CrLf({"KT500A", "12.45"}),  // would get an extension and never be listed
+        CrLf({"KT500A", "12:45"}),
+        CrLf({"KT500A", "1\t345"}),
+        CrLf({"KT500A", "12*45"}),
+        "KT500A\r\n",  // fewer than two items
+        "KT500A",
+        "",
+    };
+    for (const std::string& contents : refused) {
+        SCOPED_TRACE(contents);
+        TempDir dir;
+        dir.Write("kit.dat", contents);
+        dir.MakeFolder("cal/KT500A");
+        const platform::Result r = kitimport::ImportKitFile(dir / "kit.dat", dir / "cal/KT500A");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find("not imported"), std::string::npos) << r.message;
+        EXPECT_TRUE(platform::ListFolder(dir / "cal/KT500A").empty());
+        EXPECT_EQ(platform::ListFolder(dir / "cal").size(), 1u);
+    }
+}
+
+TEST(KitImport, UnreadableSourceAndFailedCopyLeaveTheOldFile) {
+    TempDir dir;
+    std::string name;
+    platform::Result r = kitimport::ImportKitFile(dir / "missing.dat", dir.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("could not be read"), std::string::npos) << r.message;
+
+    dir.Write("kit.dat", CrLf({"KT500A", "2702A12345", "new"}));
+    r = kitimport::ImportKitFile(dir / "kit.dat", dir / "no-such-folder");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("could not be copied"), std::string::npos) << r.message;
+    EXPECT_FALSE(Exists(dir / "no-such-folder"));
+
+    dir.Write("KT500A/SN12345", "old");
+    platform::testing::FailWritesAfter(3);
+    r = kitimport::ImportKitFile(dir / "kit.dat", dir / "KT500A");
+    platform::testing::FailWritesAfter(-1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(ReadBytes(dir / "KT500A/SN12345"), "old");
+}
+
+TEST(KitImport, DialogTexts) {
+    EXPECT_EQ(kitimport::DialogCaption("KT500A"),
+              "Choice KT500A Calibration Data File from Folder");
+    EXPECT_EQ(kitimport::DialogCaption("KT500B"),
+              "Choice KT500B Calibration Data File from Folder");
+    EXPECT_STREQ(kitimport::kFilter, "Calibration Data(*.dat)|*.dat|All files(*.*)|*.*");
+}
+
+}  // namespace
