@@ -22,10 +22,16 @@ fi
 
 if [ "$(id -u)" -eq 0 ]; then
     SUDO=()
-else
+elif command -v sudo >/dev/null 2>&1; then
     SUDO=(sudo)
+else
+    echo "These packages are missing: ${missing[*]}" >&2
+    echo "Install them as root (apt-get install ...), or install sudo, then run this again." >&2
+    exit 1
 fi
 
 echo "Installing: ${missing[*]}"
-"${SUDO[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# env passes the setting through sudo, which would otherwise drop it.
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
