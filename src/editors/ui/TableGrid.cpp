@@ -36,6 +36,8 @@ TableGrid::TableGrid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     setWordWrap(false);
+    // Rows just high enough for the in-cell edit box with its frame.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
 }
 
 int TableGrid::Rows() const {
@@ -137,7 +139,11 @@ void TableGrid::RemoveRow(int row) {
 }
 
 void TableGrid::SetRowHeightMin(int twips) {
-    verticalHeader()->setMinimumSectionSize(TwipsToPixels(twips));
+    const int pixels = TwipsToPixels(twips);
+    verticalHeader()->setMinimumSectionSize(pixels);
+    if (verticalHeader()->defaultSectionSize() < pixels) {
+        verticalHeader()->setDefaultSectionSize(pixels);
+    }
 }
 
 QRect TableGrid::CellRect(int row, int col, const QWidget* other) const {

@@ -72,7 +72,6 @@ frmCalDataInput::frmCalDataInput(QWidget* parent) : QDialog(parent) {
     grid_->setFixedSize(TwipsToPixels(kGridWidth), TwipsToPixels(kGridHeight));
     txtCell_ = new QLineEdit(QStringLiteral("Input Cells"), this);
     txtCell_->setObjectName(QStringLiteral("txtCell"));
-    txtCell_->setFrame(false);
     btnAddPoint_ = NewButton(this, "btnAddPoint", "Add Calibration Point");
     btnDeletePoint_ = NewButton(this, "btnDeletePoint", "Delete Calibration Point");
     btnOk_ = NewButton(this, "btnOk", "OK");
@@ -215,8 +214,10 @@ void frmCalDataInput::AddAttenuatorPoint() {
         dialog.lblCaption->setText(
             QStringLiteral("Select calibration point and calibration frequency"));
         dialog.cmbSetting->setCurrentText(QStringLiteral("0"));
-        dialog.cmbFreq->setCurrentText(header_->Model() == "AT50G" ? QStringLiteral("1.00E05")
-                                                                   : QStringLiteral("5.00E07"));
+        dialog.cmbFreq->setCurrentText(header_->txtModel->text().toUpper() ==
+                                               QStringLiteral("AT50G")
+                                           ? QStringLiteral("1.00E05")
+                                           : QStringLiteral("5.00E07"));
         dialog.exec();
         setting = platform::ToFileText(dialog.cmbSetting->currentText());
         freq = platform::ToFileText(dialog.cmbFreq->currentText());

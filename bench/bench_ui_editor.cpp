@@ -1,0 +1,137 @@
+// Opening the single-table editor on a full table (51 points): loading the
+// file and filling the window and its grid, offscreen and without the modal
+// show, beside the bare load of the same file by the data object.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CalStore.h"
+#include "app/Globals.h"
+#include "caldata/cifCaldata.h"
+#include "editors/ui/frmCalDataInput.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::string pw20a;
+    std::string at50g;
+};
+
+Fixture* gFixture = nullptr;
+
+std::string Right(const std::string& s, size_t w) {
+    return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
+}
+
+bool WriteFiles(Fixture& f) {
+    const std::string root = QFile::encodeName(f.dir.path()).toStdString();
+    gCalibrationDir = root;
+    std::vector<std::string> pw = {"#MODEL_NO : PW20A",
+                                   "#SER_NO   : 2702A12345",
+                                   "#CAL_DATE : 20050112",
+                                   "#CAL_NO   : C-0815",
+                                   "#DUE_DATE : 20060112",
+                                   "#COMMENT  : bench",
+                                   "!",
+                                   "!",
+                                   "!        :              : Reflection Coefficient",
+                                   "!FEQ(MHz): CAL FACTOR(%): Unc.(%)   : Magnitude  : Unc (%)   "
+                                   ":   Phase(deg)"};
+    std::vector<std::string> at = {"#MODEL_NO : AT50G",
+                                   "#SER_NO   : 3318A00777",
+                                   "#CAL_DATE : 20040301",
+                                   "#CAL_NO   : J-1",
+                                   "#DUE_DATE : 20050301",
+                                   "#COMMENT  : bench",
+                                   "!",
+                                   "! Setting  /  Freq  /  CalData "};
+    for (int i = 0; i < 51; ++i) {
+        const std::string freq = std::to_string(50 + 100 * i);
+        pw.push_back("*" + Right(freq, 8) + ":    " + Right("98.5", 5) +
+                     "     :    0.0    :     0.0    :    0.0    :     0.0  ");
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "*%3d  :   %.2fE0%d   :  %7.4f", 10 * (i / 9 + 1),
+                      1.0 + (i % 9), 5 + i % 5, 10.0 * (i / 9 + 1) + 0.0123);
+        at.push_back(buf);
+    }
+    pw.push_back("!End");
+    at.push_back("!End");
+    f.pw20a = root + "/SN12345";
+    f.at50g = root + "/SN00777";
+    return platform::SaveTextLines(f.pw20a, pw).ok && platform::SaveTextLines(f.at50g, at).ok;
+}
+
+void LoadFile(benchmark::State& state, const char* model, const std::string& path) {
+    for (auto _ : state) {
+        std::unique_ptr<cifCaldata> data = CreateCalData(model);
+        benchmark::DoNotOptimize(data->LoadCalibrationDataFromFile(path));
+    }
+}
+
+void OpenEditor(benchmark::State& state, const char* model, const std::string& path) {
+    CalListEntry entry;
+    entry.Path = path;
+    gCalList = {entry};
+    for (auto _ : state) {
+        frmCalDataInput form;
+        if (!form.PrepareDat(0, model)) {
+            state.SkipWithError("the editor did not open");
+            break;
+        }
+        benchmark::DoNotOptimize(form.Grid());
+    }
+}
+
+void BM_LoadFile_PW20A_51(benchmark::State& s) {
+    LoadFile(s, "PW20A", gFixture->pw20a);
+}
+void BM_OpenEditor_PW20A_51(benchmark::State& s) {
+    OpenEditor(s, "PW20A", gFixture->pw20a);
+}
+void BM_LoadFile_AT50G_51(benchmark::State& s) {
+    LoadFile(s, "AT50G", gFixture->at50g);
+}
+void BM_OpenEditor_AT50G_51(benchmark::State& s) {
+    OpenEditor(s, "AT50G", gFixture->at50g);
+}
+
+BENCHMARK(BM_LoadFile_PW20A_51)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenEditor_PW20A_51)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFile_AT50G_51)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenEditor_AT50G_51)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    Fixture fixture;
+    if (!fixture.dir.isValid() || !WriteFiles(fixture)) {
+        std::fprintf(stderr, "cannot write the benchmark files\n");
+        return 1;
+    }
+    // A file the data object cannot read would make the editor ask the user.
+    for (const auto& [model, path] :
+         {std::pair<const char*, std::string>{"PW20A", fixture.pw20a}, {"AT50G", fixture.at50g}}) {
+        if (!CreateCalData(model)->LoadCalibrationDataFromFile(path).ok) {
+            std::fprintf(stderr, "the %s benchmark file does not load\n", model);
+            return 1;
+        }
+    }
+    gFixture = &fixture;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
