@@ -369,7 +369,8 @@ TEST_F(ResistorSetFileTest, UncertaintiesTravelInPercent) {
     const Case cases[] = {
         {0, "25. ppm", "0.00250 %", "25. ppm"},
         {0, "0.01 %", "     0.01 % ", "0.01 %"},
-        {0, "2.54 ppm", "0.00025 %", "2.5 ppm"},  // the file keeps ppm to a tenth
+        {0, "2.54 ppm", "0.00025 %", "2.5 ppm"},    // the file keeps ppm to a tenth
+        {0, "12.34 %", "    12.34 % ", "12.34 %"},  // five characters: still percent
         {2, "100.00 %", "   100.00 % : ", "1000000.00 ppm"},
         {2, "5.00 ppm", "  0.00050 % : ", "5.00 ppm"},
         {5, "0.05 %", "     0.05 % : ", "0.05 %"},
