@@ -1,0 +1,368 @@
+#include "editors/ui/frmCalibrationMain.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <array>
+
+#include "app/FileIOCommon.h"
+#include "app/Globals.h"
+#include "editors/KitImport.h"
+#include "editors/ui/cFileDialog.h"
+#include "editors/ui/frmCalDataInput.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UserDialogs.h"
+
+namespace {
+
+using platform::MsgButtons;
+using platform::MsgDefault;
+using platform::MsgIcon;
+
+// The "Add" menu's entries, in order.
+constexpr std::array<const char*, 11> kAddMenuModels = {"KT500A", "KT500B", "CS300A", "CS300C",
+                                                        "RS400A", "PW10D",  "PW20A",  "PW30A",
+                                                        "PW10A",  "AT50G",  "AT50H"};
+
+enum class ModelKind { KitImport, TabbedEditor, SingleTableEditor, Unknown };
+
+ModelKind KindOf(const std::string& model) {
+    if (model == "KT500A" || model == "KT500B") {
+        return ModelKind::KitImport;
+    }
+    if (model == "CS300A" || model == "CS300C" || model == "RS400A") {
+        return ModelKind::TabbedEditor;
+    }
+    if (model == "PW10D" || model == "PW10A" || model == "PW20A" || model == "PW30A" ||
+        model == "AT50G" || model == "AT50H") {
+        return ModelKind::SingleTableEditor;
+    }
+    return ModelKind::Unknown;
+}
+
+// ---------------------------------------------------------------------------
+// The tabbed editor (frmCalDataTabInput, for CS300A, CS300C and RS400A) is not
+// part of the program yet. Until it is, the "Add" entries of these models and
+// Edit on them do nothing. To wire it in: set kHasTabbedEditor to true and
+// open the editor in frmCalibrationMain::OpenTabbedEditor.
+constexpr bool kHasTabbedEditor = false;
+// ---------------------------------------------------------------------------
+
+const char* const kNothingSelected = "No calibration data is selected.";
+const char* const kCannotDelete = "Can't delete cal data";
+// The option flag the kit import's file dialog gets: no read-only check box.
+constexpr std::int32_t kHideReadOnly = 4;
+constexpr std::int32_t kDesktopFolder = 0;
+
+QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void ShowFailure(QWidget* owner, const std::string& text) {
+    platform::ShowMessage(owner, text, kAppTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+// Makes the model's folder when it is missing. False (the user has been told)
+// when it cannot be made.
+bool EnsureModelFolder(QWidget* owner, const std::string& folder, bool& made) {
+    made = false;
+    if (FolderExists(folder)) {
+        return true;
+    }
+    if (platform::Result r = platform::MakeFolder(folder); !r) {
+        ShowFailure(owner, r.message);
+        return false;
+    }
+    made = true;
+    return true;
+}
+
+}  // namespace
+
+frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmCalibrationMain"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(QString::fromLatin1("Calibration Data Menu - ") +
+                   QString::fromLatin1(kAppTitle));
+
+    Label1_ = new QLabel(QStringLiteral("Current  Modules Lists"), this);
+    Label1_->setObjectName(QStringLiteral("Label1"));
+    QFont heading = Label1_->font();
+    heading.setBold(true);
+    Label1_->setFont(heading);
+
+    LstInstrment_ = new QListWidget(this);
+    LstInstrment_->setObjectName(QStringLiteral("LstInstrment"));
+    LstInstrment_->setSortingEnabled(false);
+    LstInstrment_->setMinimumSize(140, 260);
+    lstSerialNumber_ = new QListWidget(this);
+    lstSerialNumber_->setObjectName(QStringLiteral("lstSerialNumber"));
+    lstSerialNumber_->setSortingEnabled(false);
+    lstSerialNumber_->setMinimumSize(200, 260);
+
+    btnAdd_ = NewButton(this, "btnAdd", "Add");
+    btnEdit_ = NewButton(this, "btnEdit", "Edit");
+    btnDelete_ = NewButton(this, "btnDelete", "Delete");
+    btnReturn_ = NewButton(this, "btnReturn", "Return to Main");
+
+    // The "Add" menu has no menu bar of its own: it only pops up.
+    mnuAdd_ = new QMenu(QStringLiteral("Add"), this);
+    mnuAdd_->setObjectName(QStringLiteral("mnuAdd"));
+    for (const char* model : kAddMenuModels) {
+        QAction* entry = mnuAdd_->addAction(QString::fromLatin1(model));
+        entry->setObjectName(QString::fromLatin1("mnu") + QString::fromLatin1(model));
+        const std::string m = model;
+        connect(entry, &QAction::triggered, this, [this, m] {
+            mnuAdd_->hide();
+            if (KindOf(m) == ModelKind::KitImport) {
+                ImportKit(m);
+            } else {
+                NewData(m);
+            }
+        });
+    }
+
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(LstInstrment_, 2);
+    lists->addWidget(lstSerialNumber_, 3);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnAdd_);
+    buttons->addWidget(btnEdit_);
+    buttons->addWidget(btnDelete_);
+    buttons->addStretch(1);
+    buttons->addWidget(btnReturn_);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Label1_);
+    left->addLayout(lists, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+
+    // A model is chosen when its entry becomes selected, by mouse, keys or
+    // the window itself.
+    connect(LstInstrment_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!ModelText().empty()) {
+            UpdateEditCaption();
+            RefreshSerialList();
+        }
+    });
+    LstInstrment_->installEventFilter(this);
+    connect(btnAdd_, &QPushButton::clicked, this, &frmCalibrationMain::ShowAddMenu);
+    connect(btnEdit_, &QPushButton::clicked, this, &frmCalibrationMain::EditSelected);
+    connect(btnDelete_, &QPushButton::clicked, this, &frmCalibrationMain::DeleteSelected);
+    connect(btnReturn_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // No model is selected at first, and the serial list is empty.
+    RefreshModelList();
+}
+
+bool frmCalibrationMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LstInstrment_ && event->type() == QEvent::FocusIn) {
+        UpdateEditCaption();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+
+// The selected entry of a single-selection list, or nullptr.
+const QListWidgetItem* SelectedItem(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
+}  // namespace
+
+std::string frmCalibrationMain::ModelText() const {
+    const QListWidgetItem* item = SelectedItem(LstInstrment_);
+    return item != nullptr ? platform::ToPath(item->text()) : std::string();
+}
+
+std::string frmCalibrationMain::SerialText() const {
+    const QListWidgetItem* item = SelectedItem(lstSerialNumber_);
+    return item != nullptr ? platform::ToFileText(item->text()) : std::string();
+}
+
+void frmCalibrationMain::RefreshModelList() {
+    const QSignalBlocker quiet(LstInstrment_);
+    LstInstrment_->clear();
+    std::vector<std::string> names;
+    ListSubFolders(gCalibrationDir, names);
+    for (const std::string& name : names) {
+        if (name != "*") {
+            LstInstrment_->addItem(platform::FromPath(name));
+        }
+    }
+}
+
+void frmCalibrationMain::RefreshSerialList() {
+    lstSerialNumber_->clear();
+    const std::string model = ModelText();
+    if (model.empty()) {
+        // No model selected: nothing to list (the calibration data directory
+        // itself holds no calibration files).
+        gCalList.clear();
+    } else {
+        ListSerialFiles(ModelFolderPath(gCalibrationDir, model));
+    }
+    listing_ = gCalList;
+    for (const CalListEntry& entry : listing_) {
+        lstSerialNumber_->addItem(platform::FromFileText(entry.SerialNumber));
+    }
+}
+
+bool frmCalibrationMain::SelectModel(const std::string& model) {
+    const QString wanted = platform::FromPath(model);
+    for (int row = 0; row < LstInstrment_->count(); ++row) {
+        if (LstInstrment_->item(row)->text() == wanted) {
+            LstInstrment_->setCurrentRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmCalibrationMain::UpdateEditCaption() {
+    const bool kit = KindOf(ModelText()) == ModelKind::KitImport;
+    btnEdit_->setText(kit ? QStringLiteral("Update") : QStringLiteral("Edit"));
+}
+
+void frmCalibrationMain::ShowAddMenu() {
+    mnuAdd_->popup(QCursor::pos());
+}
+
+void frmCalibrationMain::NewData(const std::string& model) {
+    const ModelKind kind = KindOf(model);
+    if (kind == ModelKind::TabbedEditor && !kHasTabbedEditor) {
+        return;
+    }
+    bool made = false;
+    if (!EnsureModelFolder(this, ModelFolderPath(gCalibrationDir, model), made)) {
+        return;
+    }
+    if (made) {
+        RefreshModelList();
+    }
+    if (kind == ModelKind::TabbedEditor) {
+        OpenTabbedEditor(kNewCalData, model);
+    } else {
+        OpenSingleTableEditor(kNewCalData, model);
+    }
+    RefreshModelList();
+    SelectModel(model);
+    RefreshSerialList();
+}
+
+void frmCalibrationMain::ImportKit(const std::string& kitModel) {
+    const std::string folder = ModelFolderPath(gCalibrationDir, kitModel);
+    bool made = false;
+    if (!EnsureModelFolder(this, folder, made)) {
+        return;
+    }
+    if (made) {
+        RefreshModelList();
+    }
+    {
+        cFileDialog dialog;
+        dialog.hInstance(0);
+        dialog.OwnerWnd(this);
+        dialog.Filter(kitimport::kFilter);
+        dialog.Flags(kHideReadOnly);
+        dialog.Caption(kitimport::DialogCaption(kitModel));
+        dialog.SetInitialDirToSpecialFolder(kDesktopFolder);
+        dialog.ShowOpen();
+        const std::string chosen = dialog.FileName();
+        if (!chosen.empty()) {
+            if (platform::Result r = kitimport::ImportKitFile(chosen, folder); !r) {
+                ShowFailure(this, r.message);
+            }
+        }
+    }
+    RefreshModelList();
+    SelectModel(kitModel);
+    RefreshSerialList();
+}
+
+int frmCalibrationMain::SelectedIndex() {
+    const QListWidgetItem* item = SelectedItem(lstSerialNumber_);
+    const int row = item != nullptr ? lstSerialNumber_->row(item) : -1;
+    if (ModelText().empty() || SerialText().empty() || row < 0 ||
+        static_cast<size_t>(row) >= listing_.size()) {
+        platform::ShowMessage(this, kNothingSelected, kAppTitle, MsgButtons::Ok,
+                              MsgIcon::Information);
+        return -1;
+    }
+    return row;
+}
+
+void frmCalibrationMain::EditSelected() {
+    const int index = SelectedIndex();
+    if (index < 0) {
+        return;
+    }
+    const std::string model = ModelText();
+    switch (KindOf(model)) {
+        case ModelKind::KitImport:
+            ImportKit(model);
+            break;
+        case ModelKind::SingleTableEditor:
+            OpenSingleTableEditor(index, model);
+            break;
+        case ModelKind::TabbedEditor:
+            OpenTabbedEditor(index, model);
+            break;
+        case ModelKind::Unknown:
+            break;
+    }
+}
+
+void frmCalibrationMain::DeleteSelected() {
+    const int index = SelectedIndex();
+    if (index < 0) {
+        return;
+    }
+    const std::string question =
+        "Are you sure you want to delete " + ModelText() + "(" + SerialText() + ")?";
+    if (platform::ShowMessage(this, question, kAppTitle, MsgButtons::YesNo, MsgIcon::Exclamation,
+                              MsgDefault::Second) != platform::MsgAnswer::Yes) {
+        return;
+    }
+    if (!platform::MoveToTrash(listing_[static_cast<size_t>(index)].Path)) {
+        platform::ShowMessage(this, kCannotDelete, kAppTitle, MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    RefreshModelList();
+    if (LstInstrment_->count() > 0) {
+        LstInstrment_->setCurrentRow(0);
+    }
+    RefreshSerialList();
+}
+
+void frmCalibrationMain::OpenSingleTableEditor(int index, const std::string& model) {
+    // The editor finds the file by its index in gCalList: hand it the listing
+    // this window shows.
+    if (index != kNewCalData) {
+        gCalList = listing_;
+    }
+    frmCalDataInput editor(this);
+    editor.SetupDat(index, model);
+}
+
+void frmCalibrationMain::OpenTabbedEditor(int /*index*/, const std::string& /*model*/) {
+    // Not wired in yet (see kHasTabbedEditor): nothing opens. Once it exists:
+    //   if (index != kNewCalData) gCalList = listing_;
+    //   frmCalDataTabInput editor(this);
+    //   editor.SetupDat(index, model);
+}

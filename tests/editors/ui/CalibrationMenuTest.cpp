@@ -1,0 +1,441 @@
+// The calibration data menu driven as a user drives it: the real window
+// offscreen over a temporary calibration data directory, lists clicked with
+// the mouse, the "Add" menu's entries triggered, message boxes and the
+// open-file dialog answered by script, and the editor that opens handled by
+// a step that runs once it is up.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/CalStore.h"
+#include "app/Globals.h"
+#include "editors/ui/frmCalDataInput.h"
+#include "editors/ui/frmCalibrationMain.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemInfo.h"
+#include "platform/ui/Text.h"
+#include "support/TempDir.h"
+#include "support/ui_ScriptedDialogs.h"
+
+using platform::MessageRequest;
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgDefault;
+using platform::MsgIcon;
+using testsupport::CrLf;
+using testsupport::Exists;
+using testsupport::ReadBytes;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+std::string CalFile(const std::string& model, const std::string& serial) {
+    return CrLf({"#MODEL_NO : " + model, "#SER_NO   : " + serial, "#CAL_DATE : 20050112",
+                 "#CAL_NO   : C-1", "#DUE_DATE : 20060112", "#COMMENT  : test",
+                 "*   50.000 MHz :  100.0 %"});
+}
+
+// Runs `step` on every modal window that opens while it lives, and notes
+// their names. A window that opened and was not closed by `step` is closed.
+class WhenModal {
+public:
+    explicit WhenModal(std::function<void(QWidget*)> step) : step_(std::move(step)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal == handled_) {
+                return;
+            }
+            handled_ = modal;
+            seen.push_back(modal->objectName().toStdString());
+            step_(modal);
+        });
+        timer_.start();
+    }
+    std::vector<std::string> seen;
+
+private:
+    std::function<void(QWidget*)> step_;
+    QTimer timer_;
+    QWidget* handled_ = nullptr;
+};
+
+void ClickButton(QWidget* form, const char* name) {
+    auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+class CalibrationMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gCalibrationDir = tmp_ / "cal";
+        tmp_.MakeFolder("cal");
+        tmp_.MakeFolder("desk");
+        platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
+        // Deleted files go to a trash of this test's own.
+        oldDataHome_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(tmp_ / "data"));
+        tmp_.MakeFolder("data");
+    }
+    void TearDown() override {
+        form_.reset();
+        platform::testing::SetTemplateFolders({});
+        qputenv("XDG_DATA_HOME", oldDataHome_);
+        gCalibrationDir.clear();
+        gCalList.clear();
+    }
+
+    frmCalibrationMain& Open() {
+        form_ = std::make_unique<frmCalibrationMain>();
+        form_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        return *form_;
+    }
+
+    QListWidget* Models() const { return form_->findChild<QListWidget*>("LstInstrment"); }
+    QListWidget* Serials() const { return form_->findChild<QListWidget*>("lstSerialNumber"); }
+    QPushButton* Button(const char* name) const {
+        return form_->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    static Names Texts(const QListWidget* list) {
+        Names out;
+        for (int i = 0; i < list->count(); ++i) {
+            out.push_back(list->item(i)->text().toStdString());
+        }
+        return out;
+    }
+    Names ModelTexts() const { return Texts(Models()); }
+    Names SerialTexts() const { return Texts(Serials()); }
+
+    static void ClickItem(QListWidget* list, const std::string& text) {
+        const auto found = list->findItems(QString::fromStdString(text), Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << text;
+        list->scrollToItem(found.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.front()).center());
+    }
+    void ClickModel(const std::string& model) { ClickItem(Models(), model); }
+    void ClickSerial(const std::string& serial) { ClickItem(Serials(), serial); }
+
+    QAction* AddEntry(const std::string& model) const {
+        return form_->AddMenu()->findChild<QAction*>(QString::fromStdString("mnu" + model));
+    }
+
+    static MessageRequest Info(const std::string& text) {
+        return {text, kAppTitle, MsgButtons::Ok, MsgIcon::Information, MsgDefault::First};
+    }
+
+    void WriteCal(const std::string& model, const std::string& file, const std::string& serial) {
+        tmp_.Write("cal/" + model + "/" + file, CalFile(model, serial));
+    }
+    std::string CalPath(const std::string& rel) const { return tmp_ / ("cal/" + rel); }
+
+    testsupport::TempDir tmp_;
+    testsupport::ScriptedDialogs dialogs_;
+    std::unique_ptr<frmCalibrationMain> form_;
+    QByteArray oldDataHome_;
+};
+
+TEST_F(CalibrationMenuTest, WindowTextsAndListingOrder) {
+    WriteCal("pw20a", "SN00003", "2702A00003");
+    WriteCal("pw20a", "sn00001", "2702A00001");
+    WriteCal("pw20a", "Sn00002", "2702A00002");
+    WriteCal("AT50H", "SN00009", "3301A00009");
+    WriteCal("KT500A", "SN00005", "KIT00005");
+    tmp_.MakeFolder("cal/AT50G");           // empty: not listed
+    WriteCal("AT50G.old", "SN1", "X");      // dotted: not listed
+    WriteCal("XY99Z", "SN00007", "HAND7");  // made by hand
+    frmCalibrationMain& form = Open();
+
+    EXPECT_EQ(form.windowTitle().toStdString(), "Calibration Data Menu - Norvale Vantrel");
+    EXPECT_EQ(form.findChild<QLabel*>("Label1")->text().toStdString(), "Current  Modules Lists");
+    EXPECT_EQ(Button("btnAdd")->text(), "Add");
+    EXPECT_EQ(Button("btnEdit")->text(), "Edit");
+    EXPECT_EQ(Button("btnDelete")->text(), "Delete");
+    EXPECT_EQ(Button("btnReturn")->text(), "Return to Main");
+
+    EXPECT_EQ(ModelTexts(), (Names{"AT50H", "KT500A", "PW20A", "XY99Z"}));
+    EXPECT_EQ(form.ModelText(), "");
+    EXPECT_TRUE(SerialTexts().empty());
+
+    // The lower-case folder's files, in the folder's listing order.
+    ClickModel("PW20A");
+    EXPECT_EQ(SerialTexts(), (Names{"2702A00001", "2702A00002", "2702A00003"}));
+    EXPECT_EQ(Button("btnEdit")->text(), "Edit");
+    ClickModel("KT500A");
+    EXPECT_EQ(SerialTexts(), Names{"KIT00005"});
+    EXPECT_EQ(Button("btnEdit")->text(), "Update");
+    ClickModel("XY99Z");
+    EXPECT_EQ(SerialTexts(), Names{"HAND7"});
+    EXPECT_EQ(Button("btnEdit")->text(), "Edit");
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(CalibrationMenuTest, AddPopsUpTheMenuWithItsElevenEntries) {
+    frmCalibrationMain& form = Open();
+    QMenu* menu = form.AddMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "mnuAdd");
+    EXPECT_EQ(menu->title(), "Add");
+    EXPECT_FALSE(menu->isVisible());
+    ClickButton(&form, "btnAdd");
+    EXPECT_TRUE(menu->isVisible());
+    Names texts;
+    Names names;
+    for (QAction* a : menu->actions()) {
+        texts.push_back(a->text().toStdString());
+        names.push_back(a->objectName().toStdString());
+    }
+    EXPECT_EQ(texts, (Names{"KT500A", "KT500B", "CS300A", "CS300C", "RS400A", "PW10D", "PW20A",
+                            "PW30A", "PW10A", "AT50G", "AT50H"}));
+    EXPECT_EQ(names,
+              (Names{"mnuKT500A", "mnuKT500B", "mnuCS300A", "mnuCS300C", "mnuRS400A", "mnuPW10D",
+                     "mnuPW20A", "mnuPW30A", "mnuPW10A", "mnuAT50G", "mnuAT50H"}));
+    menu->hide();
+}
+
+TEST_F(CalibrationMenuTest, EditAndDeleteNeedASelection) {
+    WriteCal("PW20A", "SN00001", "2702A00001");
+    Open();
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    ClickButton(form_.get(), "btnEdit");
+    ClickModel("PW20A");
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    ClickButton(form_.get(), "btnDelete");
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<MessageRequest>{Info("No calibration data is selected."),
+                                           Info("No calibration data is selected.")}));
+    EXPECT_TRUE(Exists(CalPath("PW20A/SN00001")));
+}
+
+TEST_F(CalibrationMenuTest, EditOpensTheSelectedFileFromTheListingShown) {
+    WriteCal("PW20A", "SN00001", "2702A00001");
+    WriteCal("PW20A", "SN00002", "2702A00002");
+    WriteCal("AT50H", "SN00009", "3301A00009");
+    Open();
+    ClickModel("PW20A");
+    ClickSerial("2702A00002");
+    // Something else lists another model in between; Edit still opens the
+    // file the user selected.
+    ListSerialFiles(CalPath("AT50H"));
+    std::string serialShown;
+    WhenModal editor([&](QWidget* w) {
+        serialShown = w->findChild<QLineEdit*>("txtSerial")->text().toStdString();
+        ClickButton(w, "btnCancel");
+    });
+    ClickButton(form_.get(), "btnEdit");
+    EXPECT_EQ(editor.seen, Names{"frmCalDataInput"});
+    EXPECT_EQ(serialShown, "2702A00002");
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(CalibrationMenuTest, UnknownAndTabbedModelsOpenNothingYet) {
+    WriteCal("XY99Z", "SN00007", "HAND7");
+    WriteCal("CS300A", "SN00001", "CAP1");
+    const std::string before = ReadBytes(CalPath("XY99Z/SN00007"));
+    Open();
+    WhenModal anything([](QWidget* w) { w->close(); });
+    for (const char* model : {"XY99Z", "CS300A"}) {
+        ClickModel(model);
+        ASSERT_EQ(Serials()->count(), 1);
+        ClickSerial(Serials()->item(0)->text().toStdString());
+        ClickButton(form_.get(), "btnEdit");
+        QApplication::processEvents();
+    }
+    for (const char* model : {"CS300A", "CS300C", "RS400A"}) {
+        AddEntry(model)->trigger();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(anything.seen.empty());
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(ReadBytes(CalPath("XY99Z/SN00007")), before);
+    EXPECT_FALSE(Exists(CalPath("CS300C")));
+}
+
+TEST_F(CalibrationMenuTest, NewPowerSensorDataMakesTheFolderAndListsTheSerial) {
+    WriteCal("AT50H", "SN00009", "3301A00009");
+    Open();
+    ASSERT_FALSE(Exists(CalPath("PW20A")));
+    bool folderMade = false;
+    WhenModal editor([&](QWidget* w) {
+        folderMade = Exists(CalPath("PW20A"));
+        auto* serial = w->findChild<QLineEdit*>("txtSerial");
+        serial->clear();
+        QTest::keyClicks(serial, "2702A12345");
+        ClickButton(w, "btnOk");
+    });
+    ClickButton(form_.get(), "btnAdd");
+    AddEntry("PW20A")->trigger();
+    EXPECT_FALSE(form_->AddMenu()->isVisible());
+    EXPECT_EQ(editor.seen, Names{"frmCalDataInput"});
+    EXPECT_TRUE(folderMade);
+    EXPECT_TRUE(Exists(CalPath("PW20A/SN12345")));
+    EXPECT_EQ(ModelTexts(), (Names{"AT50H", "PW20A"}));
+    EXPECT_EQ(form_->ModelText(), "PW20A");
+    EXPECT_EQ(SerialTexts(), Names{"2702A12345"});
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(CalibrationMenuTest, NewDataCancelledLeavesTheEmptyFolderOut) {
+    WriteCal("PW20A", "SN00001", "2702A00001");
+    Open();
+    ClickModel("PW20A");
+    WhenModal editor([](QWidget* w) { ClickButton(w, "btnCancel"); });
+    AddEntry("AT50G")->trigger();
+    EXPECT_EQ(editor.seen, Names{"frmCalDataInput"});
+    EXPECT_TRUE(Exists(CalPath("AT50G")));
+    EXPECT_EQ(ModelTexts(), Names{"PW20A"});
+    EXPECT_EQ(form_->ModelText(), "");
+    EXPECT_TRUE(SerialTexts().empty());
+    EXPECT_TRUE(gCalList.empty());
+}
+
+TEST_F(CalibrationMenuTest, DeleteAsksAndNoKeepsTheFile) {
+    WriteCal("PW20A", "SN00001", "2702A00001");
+    Open();
+    ClickModel("PW20A");
+    ClickSerial("2702A00001");
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    ClickButton(form_.get(), "btnDelete");
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<MessageRequest>{{"Are you sure you want to delete PW20A(2702A00001)?",
+                                            kAppTitle, MsgButtons::YesNo, MsgIcon::Exclamation,
+                                            MsgDefault::Second}}));
+    EXPECT_TRUE(Exists(CalPath("PW20A/SN00001")));
+    EXPECT_EQ(SerialTexts(), Names{"2702A00001"});
+}
+
+TEST_F(CalibrationMenuTest, DeletingTheOnlyFileRemovesTheModelAndSelectsTheFirst) {
+    WriteCal("AT50H", "SN00009", "3301A00009");
+    WriteCal("PW10A", "SN00001", "1101A00001");
+    WriteCal("PW20A", "SN00002", "2702A00002");
+    Open();
+    ClickModel("PW10A");
+    ClickSerial("1101A00001");
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    ClickButton(form_.get(), "btnDelete");
+    EXPECT_EQ(dialogs_.messageTexts(), Names{"Are you sure you want to delete PW10A(1101A00001)?"});
+    EXPECT_FALSE(Exists(CalPath("PW10A/SN00001")));
+    EXPECT_EQ(ModelTexts(), (Names{"AT50H", "PW20A"}));
+    EXPECT_EQ(form_->ModelText(), "AT50H");
+    EXPECT_EQ(SerialTexts(), Names{"3301A00009"});
+}
+
+TEST_F(CalibrationMenuTest, DeleteRemovesTheSelectedOfTwoEqualSerials) {
+    WriteCal("PW20A", "SN00001", "SAME");
+    WriteCal("PW20A", "SN00002", "SAME");
+    Open();
+    ClickModel("PW20A");
+    ASSERT_EQ(SerialTexts(), (Names{"SAME", "SAME"}));
+    Serials()->setCurrentRow(1);
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    ClickButton(form_.get(), "btnDelete");
+    EXPECT_TRUE(Exists(CalPath("PW20A/SN00001")));
+    EXPECT_FALSE(Exists(CalPath("PW20A/SN00002")));
+}
+
+TEST_F(CalibrationMenuTest, RefusedDeleteShowsTheMessageAndLeavesTheLists) {
+    WriteCal("PW20A", "SN00001", "2702A00001");
+    WriteCal("PW20A", "SN00002", "2702A00002");
+    Open();
+    ClickModel("PW20A");
+    ClickSerial("2702A00002");
+    // The file went away behind the window's back: the move is refused.
+    QFile::remove(QString::fromStdString(CalPath("PW20A/SN00002")));
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    ClickButton(form_.get(), "btnDelete");
+    ASSERT_EQ(dialogs_.messages().size(), 2u);
+    EXPECT_EQ(dialogs_.messages()[1], Info("Can't delete cal data"));
+    EXPECT_EQ(SerialTexts(), (Names{"2702A00001", "2702A00002"}));
+    EXPECT_EQ(form_->SerialText(), "2702A00002");
+    EXPECT_EQ(form_->ModelText(), "PW20A");
+}
+
+TEST_F(CalibrationMenuTest, KitImportCopiesByteForByteReplacingWithoutAsking) {
+    const std::string kit = "QX KT500A\r\n  2702A12345\r\n15MAR2001\r\nraw,\tdata\n\xb5\r\n";
+    tmp_.Write("desk/kit.dat", kit);
+    tmp_.Write("cal/KT500A/SN12345", "old file");
+    Open();
+    dialogs_.AnswerOpenFile(tmp_ / "desk/kit.dat");
+    AddEntry("KT500A")->trigger();
+    ASSERT_EQ(dialogs_.fileRequests().size(), 1u);
+    const platform::OpenFileRequest& asked = dialogs_.fileRequests()[0];
+    EXPECT_EQ(asked.title, "Choice KT500A Calibration Data File from Folder");
+    EXPECT_EQ(asked.filters, (std::vector<std::pair<std::string, std::string>>{
+                                 {"Calibration Data(*.dat)", "*.dat"}, {"All files(*.*)", "*.*"}}));
+    EXPECT_EQ(asked.filterIndex, 1);
+    EXPECT_EQ(asked.initialDir, platform::DesktopFolder());
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(ReadBytes(CalPath("KT500A/SN12345")), kit);
+    EXPECT_EQ(form_->ModelText(), "KT500A");
+    EXPECT_EQ(Button("btnEdit")->text(), "Update");
+    EXPECT_EQ(SerialTexts(), Names{"2702A12345"});
+}
+
+TEST_F(CalibrationMenuTest, UpdateOnTheOtherKitAsksWithItsCaptionAndCancelCopiesNothing) {
+    tmp_.Write("cal/KT500B/SN00001", "QX KT500B\r\nB0001\r\n01JAN2004\r\n");
+    tmp_.Write("desk/kit.dat", "QX KT500B\r\nB0002\r\n01JAN2005\r\n");
+    Open();
+    ClickModel("KT500B");
+    ClickSerial("B0001");
+    ASSERT_EQ(Button("btnEdit")->text(), "Update");
+    dialogs_.AnswerOpenFile("");
+    ClickButton(form_.get(), "btnEdit");
+    ASSERT_EQ(dialogs_.fileRequests().size(), 1u);
+    EXPECT_EQ(dialogs_.fileRequests()[0].title, "Choice KT500B Calibration Data File from Folder");
+    EXPECT_EQ(platform::ListFolder(CalPath("KT500B")).size(), 1u);
+    EXPECT_EQ(form_->ModelText(), "KT500B");
+    EXPECT_EQ(SerialTexts(), Names{"B0001"});
+    EXPECT_TRUE(dialogs_.messages().empty());
+
+    // Cancelled on a new kit: the folder is made but stays empty and unlisted.
+    dialogs_.AnswerOpenFile("");
+    AddEntry("KT500A")->trigger();
+    EXPECT_TRUE(Exists(CalPath("KT500A")));
+    EXPECT_TRUE(platform::ListFolder(CalPath("KT500A")).empty());
+    EXPECT_EQ(ModelTexts(), Names{"KT500B"});
+}
+
+TEST_F(CalibrationMenuTest, HostileSerialInAKitFileIsRefused) {
+    tmp_.Write("desk/kit.dat", "QX KT500A\r\n../../../evil\r\n01JAN2005\r\n");
+    Open();
+    dialogs_.AnswerOpenFile(tmp_ / "desk/kit.dat");
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    AddEntry("KT500A")->trigger();
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    const MessageRequest& shown = dialogs_.messages()[0];
+    EXPECT_NE(shown.text.find("../../../evil"), std::string::npos) << shown.text;
+    EXPECT_NE(shown.text.find("not imported"), std::string::npos) << shown.text;
+    EXPECT_EQ(shown.title, kAppTitle);
+    EXPECT_EQ(shown.buttons, MsgButtons::Ok);
+    EXPECT_TRUE(platform::ListFolder(CalPath("KT500A")).empty());
+    EXPECT_FALSE(Exists(tmp_ / "evil"));
+    EXPECT_FALSE(Exists(CalPath("evil")));
+}
+
+TEST_F(CalibrationMenuTest, ReturnClosesTheWindow) {
+    Open();
+    ClickButton(form_.get(), "btnReturn");
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(form_->result(), QDialog::Rejected);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The file dialog object: its fields, what it asks the open-file dialog and
+// what it reads back.
+
+#include "editors/ui/cFileDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/SystemInfo.h"
+#include "support/ui_ScriptedDialogs.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+using Filters = std::vector<std::pair<std::string, std::string>>;
+
+// Records the owner window as well, which the scripted dialogs do not keep.
+class OwnerRecorder final : public platform::UserDialogs {
+public:
+    OwnerRecorder() { platform::SetDialogs(this); }
+    ~OwnerRecorder() override { platform::SetDialogs(nullptr); }
+    platform::MsgAnswer Message(QWidget*, const platform::MessageRequest&) override {
+        return platform::MsgAnswer::Ok;
+    }
+    std::string BrowseForFolder(QWidget*, const std::string&) override { return ""; }
+    platform::OpenFileAnswer OpenFile(QWidget* owner, const platform::OpenFileRequest&) override {
+        owners.push_back(owner);
+        return {};
+    }
+    std::vector<QWidget*> owners;
+};
+
+TEST(cFileDialog, NewObject) {
+    const cFileDialog dialog;
+    EXPECT_EQ(dialog.FilterIndex(), 1);
+    EXPECT_EQ(dialog.FileName(), "");
+    EXPECT_EQ(dialog.Filter(), "");
+    EXPECT_EQ(dialog.Flags(), 0);
+    EXPECT_EQ(dialog.hInstance(), 0);
+    EXPECT_EQ(dialog.InitialDir(), "");
+    EXPECT_EQ(dialog.OwnerWnd(), nullptr);
+}
+
+TEST(cFileDialog, FileNameReadsBackWithoutPadding) {
+    cFileDialog dialog;
+    dialog.FileName("/home/user/kit.dat");
+    EXPECT_EQ(dialog.FileName(), "/home/user/kit.dat");
+    dialog.FileName("  padded  ");
+    EXPECT_EQ(dialog.FileName(), "padded");
+    dialog.FileName("cut\0rest"s);
+    EXPECT_EQ(dialog.FileName(), "cut");
+    dialog.FileName("");
+    EXPECT_EQ(dialog.FileName(), "");
+}
+
+TEST(cFileDialog, ShowOpenAsksWithTheFieldsAndReadsTheChoiceBack) {
+    testsupport::ScriptedDialogs dialogs;
+    cFileDialog dialog;
+    dialog.Caption("Choice KT500A Calibration Data File from Folder");
+    dialog.Filter("Calibration Data(*.dat)|*.dat|All files(*.*)|*.*");
+    dialog.Flags(4);
+    dialog.InitialDir("/start");
+    EXPECT_EQ(dialog.Filter(), "Calibration Data(*.dat)|*.dat|All files(*.*)|*.*");
+
+    dialogs.AnswerOpenFile(platform::OpenFileAnswer{true, "/start/my kit.dat", 2});
+    EXPECT_TRUE(dialog.ShowOpen());
+    ASSERT_EQ(dialogs.fileRequests().size(), 1u);
+    const platform::OpenFileRequest& asked = dialogs.fileRequests()[0];
+    EXPECT_EQ(asked.title, "Choice KT500A Calibration Data File from Folder");
+    EXPECT_EQ(asked.filters,
+              (Filters{{"Calibration Data(*.dat)", "*.dat"}, {"All files(*.*)", "*.*"}}));
+    EXPECT_EQ(asked.filterIndex, 1);
+    EXPECT_EQ(asked.initialDir, "/start");
+    EXPECT_EQ(asked.initialFileName, "");
+    EXPECT_EQ(dialog.FileName(), "/start/my kit.dat");
+    EXPECT_EQ(dialog.FilterIndex(), 2);
+    EXPECT_EQ(dialog.Flags(), 4);
+
+    // Cancel leaves the name as it was; the next dialog starts with it.
+    dialogs.AnswerOpenFile("");
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_EQ(dialog.FileName(), "/start/my kit.dat");
+    EXPECT_EQ(dialogs.fileRequests()[1].initialFileName, "/start/my kit.dat");
+    EXPECT_EQ(dialogs.fileRequests()[1].filterIndex, 2);
+}
+
+TEST(cFileDialog, CancelOnANewObjectGivesAnEmptyName) {
+    testsupport::ScriptedDialogs dialogs;
+    cFileDialog dialog;
+    dialogs.AnswerOpenFile("");
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_EQ(dialog.FileName(), "");
+    EXPECT_EQ(dialog.FilterIndex(), 1);
+}
+
+TEST(cFileDialog, FilterListForms) {
+    const std::pair<std::string, Filters> cases[] = {
+        {"", {}},
+        {"Text|*.txt", {{"Text", "*.txt"}}},
+        {"Text|*.txt|Odd", {{"Text", "*.txt"}}},  // a description without a pattern
+        {"Data|*.dat;*.cal|All|*", {{"Data", "*.dat;*.cal"}, {"All", "*"}}},
+    };
+    for (const auto& [filter, expected] : cases) {
+        SCOPED_TRACE(filter);
+        testsupport::ScriptedDialogs dialogs;
+        cFileDialog dialog;
+        dialog.Filter(filter);
+        dialogs.AnswerOpenFile("");
+        dialog.ShowOpen();
+        ASSERT_EQ(dialogs.fileRequests().size(), 1u);
+        EXPECT_EQ(dialogs.fileRequests()[0].filters, expected);
+    }
+}
+
+TEST(cFileDialog, OwnerWindowIsHandedToTheDialog) {
+    OwnerRecorder recorder;
+    QWidget owner;
+    cFileDialog dialog;
+    dialog.OwnerWnd(&owner);
+    EXPECT_EQ(dialog.OwnerWnd(), &owner);
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_EQ(recorder.owners, std::vector<QWidget*>{&owner});
+}
+
+TEST(cFileDialog, SpecialFolderZeroIsTheDesktop) {
+    cFileDialog dialog;
+    dialog.InitialDir("/before");
+    EXPECT_FALSE(dialog.SetInitialDirToSpecialFolder(5));
+    EXPECT_EQ(dialog.InitialDir(), "/before");
+    EXPECT_TRUE(dialog.SetInitialDirToSpecialFolder(0));
+    EXPECT_EQ(dialog.InitialDir(), platform::DesktopFolder());
+    EXPECT_FALSE(dialog.InitialDir().empty());
+}
+
+TEST(cFileDialog, ShowSaveShowsNothing) {
+    testsupport::ScriptedDialogs dialogs;
+    cFileDialog dialog;
+    EXPECT_FALSE(dialog.ShowSave());
+    EXPECT_TRUE(dialogs.fileRequests().empty());
+}
+
+}  // namespace
