@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "editors/ui/frmCalibrationMain.h"
+
 namespace {
 
 WorkAreaOpener gStationListOverride;
@@ -12,8 +14,10 @@ WorkAreaOpener gCalibrationMenuOverride;
 void ShowStationList(QWidget* /*owner*/) {}
 
 // The calibration data menu (frmCalibrationMain), shown modally over `owner`.
-// Not hooked in yet: nothing opens.
-void ShowCalibrationMenu(QWidget* /*owner*/) {}
+void ShowCalibrationMenu(QWidget* owner) {
+    frmCalibrationMain menu(owner);
+    menu.exec();
+}
 
 }  // namespace
 
