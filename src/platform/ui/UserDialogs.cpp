@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "platform/SystemInfo.h"
+
 namespace platform {
 namespace {
 
@@ -91,8 +93,11 @@ public:
     }
 
     std::string BrowseForFolder(QWidget* owner, const std::string& prompt) override {
-        const QString dir = QFileDialog::getExistingDirectory(
-            owner, FromText(prompt), QString(), QFileDialog::ShowDirsOnly);
+        // The picker starts at the desktop; the current text is not preselected.
+        const QString desktop =
+            QFile::decodeName(QByteArray::fromStdString(platform::DesktopFolder()));
+        const QString dir = QFileDialog::getExistingDirectory(owner, FromText(prompt), desktop,
+                                                              QFileDialog::ShowDirsOnly);
         return QFile::encodeName(dir).toStdString();
     }
 
