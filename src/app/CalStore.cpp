@@ -196,7 +196,7 @@ int FindCalListIndex(const std::string& serial) {
             return static_cast<int>(i);
         }
     }
-    return -1;
+    return kNotListed;
 }
 
 std::string ModelFolderPath(const std::string& calibrationDir, const std::string& model) {

@@ -27,6 +27,7 @@ struct CalListEntry {
 // negative so no listing, however long, can produce them.
 inline constexpr int kNewCalData = -1;       // the editors: start new data
 inline constexpr int kCancelledChoice = -2;  // the pick dialog: nothing chosen
+inline constexpr int kNotListed = -3;        // a serial number not in the listing
 
 // The listing of one model folder's calibration files, in listing order. It
 // holds every file of the last listing (no fixed limit).
@@ -44,8 +45,8 @@ bool ListSubFolders(const std::string& folder, std::vector<std::string>& names);
 // ends inside its header is listed with the fields it has.
 int ListSerialFiles(const std::string& modelFolder);
 
-// The first gCalList index whose SerialNumber equals `serial` exactly, or -1.
-// Check for -1 before handing the result on as an index: it is kNewCalData.
+// The first gCalList index whose SerialNumber equals `serial` exactly, or
+// kNotListed (never taken for one of the markers above).
 int FindCalListIndex(const std::string& serial);
 
 // The folder of `model` under `calibrationDir`: the folder whose name equals

@@ -258,8 +258,8 @@ TEST(FindCalListIndex, FirstExactMatch) {
     EXPECT_EQ(FindCalListIndex("A1"), 0);
     EXPECT_EQ(FindCalListIndex("a1"), 2);
     EXPECT_EQ(FindCalListIndex("B2"), 1);
-    EXPECT_EQ(FindCalListIndex("B2 "), -1);
-    EXPECT_EQ(FindCalListIndex(""), -1);
+    EXPECT_EQ(FindCalListIndex("B2 "), kNotListed);
+    EXPECT_EQ(FindCalListIndex(""), kNotListed);
     gCalList.clear();
 }
 

@@ -296,7 +296,7 @@ void CalHeaderPanel::StoreInto(cifCaldata& calData) const {
 }
 
 std::string CalHeaderPanel::FilePath() const {
-    return platform::JoinPath(platform::JoinPath(gCalibrationDir, Model()), CalFileName(Serial()));
+    return platform::JoinPath(ModelFolderPath(gCalibrationDir, Model()), CalFileName(Serial()));
 }
 
 // ---------------------------------------------------------------------------

@@ -747,6 +747,21 @@ TEST_F(CalDataInputTest, AttenuatorRoundTrip) {
                   "* 10  :   5.00E07   :  -0.0100", "*110  :   1.00E09   :  110.0000", "!End"}));
 }
 
+TEST_F(CalDataInputTest, SavesIntoAModelFolderMadeInLowerCase) {
+    // A folder made by hand as "pw20a" is the PW20A folder: OK replaces the
+    // file there instead of starting a second folder beside it.
+    tmp_.Write("cal/pw20a/SN12345", kPw20aFile);
+    CalListEntry entry;
+    entry.Path = tmp_ / "cal/pw20a/SN12345";
+    gCalList = {entry};
+    Open(0, "PW20A");
+    Child<QLineEdit>("txtCalNo")->setText("C-1");
+    Click("btnOk");
+    EXPECT_TRUE(form_->Saved());
+    EXPECT_FALSE(testsupport::Exists(tmp_ / "cal/PW20A"));
+    EXPECT_NE(ReadBytes(tmp_ / "cal/pw20a/SN12345").find("#CAL_NO   : C-1\r\n"), std::string::npos);
+}
+
 TEST_F(CalDataInputTest, OkWithAnEmptySerialKeepsTheWindowOpen) {
     frmCalDataInput& form = OpenNew("PW20A", Header("PW20A", "", "", "", "", "") + PwBody({}));
     dialogs_.AnswerMessage(MsgAnswer::Ok);
