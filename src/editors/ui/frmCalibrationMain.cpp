@@ -151,13 +151,16 @@ frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 
     // A model is chosen when its entry becomes selected, by mouse, keys or
-    // the window itself.
-    connect(LstInstrment_, &QListWidget::itemSelectionChanged, this, [this] {
+    // the window itself. Clicking the model already chosen lists its files
+    // again (the way to see files an editor has just written).
+    const auto chooseModel = [this] {
         if (!ModelText().empty()) {
             UpdateEditCaption();
             RefreshSerialList();
         }
-    });
+    };
+    connect(LstInstrment_, &QListWidget::itemSelectionChanged, this, chooseModel);
+    connect(LstInstrment_, &QListWidget::itemClicked, this, chooseModel);
     LstInstrment_->installEventFilter(this);
     connect(btnAdd_, &QPushButton::clicked, this, &frmCalibrationMain::ShowAddMenu);
     connect(btnEdit_, &QPushButton::clicked, this, &frmCalibrationMain::EditSelected);

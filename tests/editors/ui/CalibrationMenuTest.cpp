@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -188,6 +189,21 @@ TEST_F(CalibrationMenuTest, WindowTextsAndListingOrder) {
     EXPECT_TRUE(dialogs_.messages().empty());
 }
 
+TEST_F(CalibrationMenuTest, ClickingTheChosenModelAgainListsItsFilesAgain) {
+    WriteCal("PW20A", "SN00001", "2702A00001");
+    WriteCal("AT50H", "SN00009", "3301A00009");
+    Open();
+    ClickModel("PW20A");
+    ClickSerial("2702A00001");
+    // A file written behind the list's back, as an editor does when the
+    // serial number is changed.
+    WriteCal("PW20A", "SN00002", "2702A00002");
+    ClickModel("PW20A");
+    EXPECT_EQ(SerialTexts(), (Names{"2702A00001", "2702A00002"}));
+    EXPECT_EQ(form_->SerialText(), "");
+    EXPECT_EQ(Button("btnEdit")->text(), "Edit");
+}
+
 TEST_F(CalibrationMenuTest, AddPopsUpTheMenuWithItsElevenEntries) {
     frmCalibrationMain& form = Open();
     QMenu* menu = form.AddMenu();
@@ -195,8 +211,13 @@ TEST_F(CalibrationMenuTest, AddPopsUpTheMenuWithItsElevenEntries) {
     EXPECT_EQ(menu->objectName(), "mnuAdd");
     EXPECT_EQ(menu->title(), "Add");
     EXPECT_FALSE(menu->isVisible());
+    QPushButton* add = Button("btnAdd");
+    const QPoint pointer = add->mapToGlobal(add->rect().center());
+    QCursor::setPos(pointer);
     ClickButton(&form, "btnAdd");
     EXPECT_TRUE(menu->isVisible());
+    // At the pointer, not at the button or the window.
+    EXPECT_EQ(menu->geometry().topLeft(), pointer);
     Names texts;
     Names names;
     for (QAction* a : menu->actions()) {
