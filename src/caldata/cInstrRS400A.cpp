@@ -419,15 +419,18 @@ void cInstrRS400A::ReadBodyLine(const std::string& line, platform::TextItemReade
         if (lines.AtEnd()) {
             return;
         }
-        lines.ReadLine();
+        lines.ReadRawLine();
     }
     ReadSectionRows(page, lines);
 }
 
 void cInstrRS400A::ReadSectionRows(int page, platform::TextItemReader& lines) {
+    // The lines of a section are taken whole as they stand: only a line that
+    // is exactly the end line ends it (blanks around it make it a row), and a
+    // double quote is an ordinary character.
     int tableRow = 0;
     while (!lines.AtEnd()) {
-        std::string line = lines.ReadLine();
+        std::string line = lines.ReadRawLine();
         if (ToUpperAscii(line) == "!END") {
             return;
         }

@@ -91,6 +91,23 @@ std::string TextItemReader::ReadItem() { return Read(true); }
 
 std::string TextItemReader::ReadLine() { return Read(false); }
 
+std::string TextItemReader::ReadRawLine() {
+    const size_t n = text_.size();
+    const size_t start = pos_;
+    while (pos_ < n && text_[pos_] != '\n' &&
+           !(text_[pos_] == '\r' && pos_ + 1 < n && text_[pos_ + 1] == '\n')) {
+        ++pos_;
+    }
+    std::string line = text_.substr(start, pos_ - start);
+    if (pos_ < n && text_[pos_] == '\r') {
+        ++pos_;
+    }
+    if (pos_ < n && text_[pos_] == '\n') {
+        ++pos_;
+    }
+    return line;
+}
+
 std::string TextItemReader::Read(bool stopAtComma) {
     const size_t n = text_.size();
     while (pos_ < n && text_[pos_] == ' ') {

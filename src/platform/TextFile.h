@@ -47,6 +47,10 @@ public:
     // it. Used wherever values may hold commas.
     std::string ReadLine();
 
+    // The rest of the current line exactly as it stands: no blanks skipped,
+    // no quote or comma rule. Used where a file's lines are taken whole.
+    std::string ReadRawLine();
+
 private:
     std::string Read(bool stopAtComma);
 

@@ -478,6 +478,31 @@ TEST_F(ResistorSetFileTest, RowLineRules) {
                            }));
 }
 
+TEST_F(ResistorSetFileTest, SectionLinesAreTakenWholeAsTheyStand) {
+    // Inside a section a line is read whole: an end line with blanks in front
+    // is a row, and a double quote is an ordinary character that does not
+    // swallow the lines after it.
+    const std::string bytes = File({
+        {
+            "* RS401A : 1 mohm : 1.0000  mohm : 0.01 %",
+            "  !END",
+            "\"RS402A : 10 mohm",
+            "* RS403A, rev 2 : 100 mohm",
+        },
+        {"* RS404A : Ls/0.25 nH : 0.05 nH"},
+    });
+    cInstrRS400A d;
+    ASSERT_TRUE(Load(d, bytes).ok);
+    EXPECT_EQ(Shown(d, 0), std::vector<std::string>({
+                               "Model|Nominal Value|Calibrated Value|Unc. (%)",
+                               "RS401A|1 mohm|1.0000  mohm|0.01 %",
+                               "END|||",
+                               "RS402A|10 mohm||",
+                               "RS403A, rev 2|100 mohm||",
+                           }));
+    EXPECT_EQ(Shown(d, 1)[1], "RS404A|Ls/0.25 nH|0.05 nH");
+}
+
 TEST_F(ResistorSetFileTest, ShortSectionKeepsTheTemplatesLaterRows) {
     platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
     cInstrRS400A d;

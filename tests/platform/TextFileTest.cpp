@@ -87,6 +87,15 @@ TEST(TextItemReader, ItemsAndLines) {
     }
 }
 
+TEST(TextItemReader, RawLinesKeepBlanksQuotesAndCommas) {
+    platform::TextItemReader reader{std::string("  lead, x \r\n\"open\r\nlone\rcr\nlast")};
+    std::vector<std::string> got;
+    while (!reader.AtEnd()) {
+        got.push_back(reader.ReadRawLine());
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"  lead, x ", "\"open", "lone\rcr", "last"}));
+}
+
 TEST(FileSystem, ListsInNtfsOrderWithoutDots) {
     TempDir dir;
     for (const char* n : {"b", "A", "a.txt", "C", "_x", "a"}) {
