@@ -335,6 +335,9 @@ void CellEditor::EditCell(int code) {
         box_->setText(QString(QChar(static_cast<char16_t>(code < 0 ? -code : code))));
     }
     box_->setCursorPosition(static_cast<int>(box_->text().size()));
+    // A current cell scrolled out of sight is brought into view first, so
+    // that the box lies over it and not over the scroll bar or the buttons.
+    grid_->scrollTo(grid_->currentIndex());
     const QRect rect = grid_->CellRect(row, col, form_);
     box_->setGeometry(rect);
     row_ = row;

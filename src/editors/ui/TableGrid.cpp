@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/ui/Text.h"
@@ -97,7 +98,11 @@ void TableGrid::AddItem(std::string_view tabJoined, int index) {
 }
 
 int TableGrid::Width() const {
-    return PixelsToTwips(width());
+    // The room the columns have: inside the frame, less the vertical scroll
+    // bar, which a long table shows. Columns that share out this width never
+    // need a horizontal scroll bar.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return PixelsToTwips(std::max(0, width() - 2 * frameWidth() - bar));
 }
 
 int TableGrid::ColWidth(int col) const {
@@ -159,8 +164,9 @@ QRect TableGrid::CellRect(int row, int col, const QWidget* other) const {
 void TableGrid::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     // Tab moves on to the next control; everything else that types a
-    // character goes to the editor.
-    if (!text.isEmpty() && text.at(0) != QLatin1Char('\t') &&
+    // character goes to the editor. The Delete key types no character (some
+    // platforms report it as DEL, 127).
+    if (!text.isEmpty() && text.at(0) != QLatin1Char('\t') && text.at(0) != QChar(0x7f) &&
         !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
         const char16_t unit = text.at(0).unicode();
         // Characters outside Latin-1 stand for double-byte characters: a

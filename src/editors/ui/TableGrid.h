@@ -35,6 +35,8 @@ public:
     void AddItem(std::string_view tabJoined) override;
     // Index 1 .. Rows() inserts before that grid row; anything else appends.
     void AddItem(std::string_view tabJoined, int index) override;
+    // The width the columns can share: the inside of the grid less room for
+    // the vertical scroll bar.
     int Width() const override;
     int ColWidth(int col) const override;
     void SetColWidth(int col, int twips) override;

@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -442,6 +445,83 @@ TEST_F(CalDataInputTest, DownAndUpStoreAndMoveWithinTheTable) {
     EXPECT_EQ(Grid()->TextMatrix(1, 1), "4.0");
     EXPECT_EQ(Grid()->CurrentRow(), 1);
     EXPECT_EQ(Grid()->CurrentCol(), 1);
+}
+
+// An attenuator table long enough to scroll: settings 10 to 120 at two
+// frequencies each.
+std::string LongAt50hFile() {
+    std::vector<std::string> lines = {"!", "! Setting  /  Freq  /  CalData ",
+                                      "! 50M/1000MHz are calibration points."};
+    for (int s = 10; s <= 120; s += 10) {
+        char buf[64];
+        for (const char* f : {"5.00E07", "1.00E09"}) {
+            std::snprintf(buf, sizeof buf, "*%3d  :   %s   :  %7.4f", s, f, s + 0.0);
+            lines.push_back(buf);
+        }
+    }
+    lines.push_back("!End");
+    std::string body;
+    for (const std::string& l : lines) {
+        body += l + "\r\n";
+    }
+    return Header("AT50H", "3318A00777", "20000101", "", "20010101", "") + body;
+}
+
+TEST_F(CalDataInputTest, TheDeleteKeyStartsNoEdit) {
+    // Some platforms give the Delete key the character DEL (127); it types
+    // nothing into a cell.
+    OpenExisting("PW20A", kPw20aFile);
+    Grid()->SetCurrentCell(1, 1);
+    Grid()->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(Grid(), &press);
+    EXPECT_FALSE(Cell()->isVisible());
+    EXPECT_EQ(Grid()->TextMatrix(1, 1), "98.5");
+}
+
+TEST_F(CalDataInputTest, ColumnsFitTheGridOfALongTable) {
+    // With the vertical scroll bar showing, the columns the models size from
+    // the grid's width still fit: no horizontal scroll bar.
+    for (const char* model : {"AT50H", "AT50G", "PW20A"}) {
+        std::string file = LongAt50hFile();
+        if (std::string(model) == "AT50G") {
+            file.replace(file.find("AT50H"), 5, "AT50G");
+        } else if (std::string(model) == "PW20A") {
+            std::string rows;
+            for (int f = 1; f <= 30; ++f) {
+                rows += PwRow(std::to_string(f * 100), "99.0") + "\r\n";
+            }
+            file = Header("PW20A", "2702A12345", "20050112", "", "20060112", "") +
+                   PwBody({rows.substr(0, rows.size() - 2)});
+        }
+        OpenExisting(model, file);
+        QApplication::processEvents();
+        ASSERT_TRUE(Grid()->verticalScrollBar()->isVisible()) << model;
+        int sum = 0;
+        for (int c = 0; c < Grid()->columnCount(); ++c) {
+            sum += Grid()->columnWidth(c);
+        }
+        EXPECT_LE(sum, Grid()->viewport()->width()) << model;
+        EXPECT_FALSE(Grid()->horizontalScrollBar()->isVisible()) << model;
+    }
+}
+
+TEST_F(CalDataInputTest, AnEditOfACellOutOfSightScrollsItIntoView) {
+    OpenExisting("AT50H", LongAt50hFile());
+    QApplication::processEvents();
+    const int last = Grid()->Rows() - 1;
+    Grid()->SetCurrentCell(last, 2);
+    Grid()->scrollToTop();
+    Grid()->setFocus();
+    QTest::keyClicks(Grid(), "7");
+    ASSERT_TRUE(Cell()->isVisible());
+    const QRect view(Grid()->viewport()->mapTo(form_.get(), QPoint(0, 0)),
+                     Grid()->viewport()->size());
+    EXPECT_TRUE(view.contains(Cell()->geometry()))
+        << Cell()->geometry().y() << " " << view.bottom();
+    EXPECT_EQ(Cell()->geometry(), Grid()->CellRect(last, 2, form_.get()));
+    QTest::keyClick(Cell(), Qt::Key_Return);
+    EXPECT_EQ(Grid()->TextMatrix(last, 2), "7.0000");
 }
 
 TEST_F(CalDataInputTest, ClickingAnotherCellCommitsIntoTheEditedOne) {
