@@ -119,7 +119,16 @@ std::vector<std::string> SplitRowLine(std::string_view line) {
     std::vector<std::string> fields;
     while (true) {
         const size_t colon = line.find(':');
-        fields.push_back(TrimField(line.substr(0, colon)));
+        // As in the word splitting, a CR LF pair is one blank.
+        const std::string raw = TrimField(line.substr(0, colon));
+        std::string field;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
+                continue;
+            }
+            field += IsLineBlank(raw[i]) ? ' ' : raw[i];
+        }
+        fields.push_back(std::move(field));
         if (colon == std::string_view::npos) {
             return fields;
         }

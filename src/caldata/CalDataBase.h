@@ -57,7 +57,10 @@ std::string RightAlign(std::string_view text, size_t width);
 // The cells of a "*" row line: the line without its first character, cut into
 // the fields between its colons (each trimmed, so an empty cell stays empty)
 // when the line has a colon, else into blank-separated words (rows written by
-// hand with blanks only).
+// hand with blanks only). Tabs, line breaks and the other control characters
+// the word splitting takes for blanks are blanks in a field too, so no cell
+// ever holds a tab (which would shift the cells of the grid's tab-joined rows)
+// or a line break (which would break the saved file).
 std::vector<std::string> SplitRowLine(std::string_view line);
 
 // ASCII upper case.

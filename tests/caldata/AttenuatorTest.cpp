@@ -147,6 +147,28 @@ TEST_F(AttenuatorTest, ReadingRowLines) {
                                         "20|1.00E06|20.0012", "30|1.00E07|30.1"}));
 }
 
+TEST_F(AttenuatorTest, TabsAndLineBreaksInAFieldAreBlanks) {
+    // A tab inside a field must not reach the grid's tab-joined rows (it would
+    // shift the cells), and a line break inside a quoted row must not reach
+    // the saved file.
+    dir_.Write("f",
+               "*50\tx  :   1.00E05   :  50.0000\r\n"
+               "\"* 60  :   1.00E05\r\n1   :  60.0000\"\r\n");
+    cInstrAT50G at;
+    ASSERT_TRUE(at.LoadCalibrationDataFromFile(dir_ / "f").ok);
+    const std::vector<std::string> shown = {"Setting [dB]|Freq[Hz]|Cal Data [dB]",
+                                            "50 x|1.00E05|50.0000", "60|1.00E05 1|60.0000"};
+    EXPECT_EQ(GridRows(at), shown);
+    ASSERT_TRUE(at.SaveCalibrationDataToFile(dir_ / "g").ok);
+    const std::string bytes = ReadBytes(dir_ / "g");
+    EXPECT_NE(bytes.find("\r\n*50 x  :   1.00E05   :  50.0000\r\n*"
+                         " 60  :  1.00E05 1   :  60.0000\r\n!End\r\n"),
+              std::string::npos);
+    cInstrAT50G back;
+    ASSERT_TRUE(back.LoadCalibrationDataFromFile(dir_ / "g").ok);
+    EXPECT_EQ(GridRows(back), shown);
+}
+
 TEST_F(AttenuatorTest, CellFormats) {
     cInstrAT50H at;
     struct Case {
