@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/Path.h"
 #include "platform/TextFile.h"
 
 namespace platform {
@@ -60,10 +61,16 @@ bool IsFolder(std::string_view path) { return !path.empty() && QFileInfo(Q(path)
 bool IsFile(std::string_view path) { return !path.empty() && QFileInfo(Q(path)).isFile(); }
 
 Result MakeFolder(std::string_view path) {
-    if (path.empty()) {
+    // A trailing separator names the same folder ("/data/st/" is "/data/st"),
+    // as it does for IsFolder; only the root keeps its one separator.
+    std::string_view folder = path;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == kPathSeparator)) {
+        folder.remove_suffix(1);
+    }
+    if (folder.empty()) {
         return Result::Fail("No folder name given.");
     }
-    const QString qpath = Q(path);
+    const QString qpath = Q(folder);
     const QFileInfo info(qpath);
     if (!info.absoluteDir().exists()) {
         return Result::Fail("The parent folder of " + std::string(path) + " does not exist.");

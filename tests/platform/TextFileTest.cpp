@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "support/TempDir.h"
@@ -125,10 +128,52 @@ TEST(FileSystem, CopyReplacesAndMakeFolderNeedsParent) {
     EXPECT_FALSE(platform::MakeFolder(dir / "one").ok);
 }
 
+TEST(FileSystem, MakeFolderTakesATrailingSeparator) {
+    TempDir dir;
+    EXPECT_TRUE(platform::MakeFolder(dir / "one/").ok);
+    EXPECT_TRUE(platform::IsFolder(dir / "one"));
+    EXPECT_TRUE(platform::MakeFolder(dir / "two//").ok);
+    EXPECT_TRUE(platform::IsFolder(dir / "two"));
+    EXPECT_FALSE(platform::MakeFolder(dir / "no/three/").ok);
+    EXPECT_FALSE(testsupport::Exists(dir / "no"));
+    EXPECT_FALSE(platform::MakeFolder("").ok);
+}
+
+// The trash is the freedesktop one under $XDG_DATA_HOME, pointed into the
+// test's own folder here.
+TEST(FileSystem, MoveToTrashTakesFilesAndFoldersAway) {
+    TempDir dir;
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir / "data"));
+    dir.MakeFolder("data");
+    dir.Write("models/PW20A/SN12345", "cal");
+    dir.Write("models/AT50G/SN00001", "cal");
+
+    EXPECT_TRUE(platform::MoveToTrash(dir / "models/PW20A/SN12345").ok);
+    EXPECT_FALSE(testsupport::Exists(dir / "models/PW20A/SN12345"));
+    EXPECT_EQ(ReadBytes(dir / "data/Trash/files/SN12345"), "cal");
+
+    EXPECT_TRUE(platform::MoveToTrash(dir / "models/AT50G").ok);
+    EXPECT_FALSE(testsupport::Exists(dir / "models/AT50G"));
+    EXPECT_TRUE(platform::IsFolder(dir / "models/PW20A"));
+
+    const platform::Result missing = platform::MoveToTrash(dir / "models/nothing");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.message.empty());
+
+    if (hadDataHome) {
+        qputenv("XDG_DATA_HOME", oldDataHome);
+    } else {
+        qunsetenv("XDG_DATA_HOME");
+    }
+}
+
 TEST(Path, JoinAndSafeNames) {
     EXPECT_EQ(platform::JoinPath("/a/b", "c"), "/a/b/c");
     EXPECT_EQ(platform::JoinPath("/a/b/", "c"), "/a/b/c");
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a:b", "a*", "a?", "\"", "a\tb", "<>", "|"}) {
+    for (const char* bad :
+         {"", ".", "..", "a/b", "a\\b", "a:b", "a*", "a?", "\"", "a\tb", "<>", "|"}) {
         EXPECT_FALSE(platform::IsSafeFileName(bad)) << bad;
     }
     for (const char* good : {"SN12345", "SN 1 2", "SN.ab", "SN-_#"}) {

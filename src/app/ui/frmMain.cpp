@@ -219,8 +219,10 @@ bool frmMain::CheckFolder(const std::string& folder, const std::string& missingM
 
 void frmMain::Start() {
     // The folders are tested and created as typed; only the globals are trimmed.
+    // A text of blanks alone names no folder either: its trimmed global would be
+    // empty, and every path the work areas build on it would start at the root.
     const std::string stationDir = platform::ToPath(txtStationDir->text());
-    if (stationDir.empty()) {
+    if (TrimBlanks(stationDir).empty()) {
         Tell(this, "Station directory does not set.", MsgButtons::Ok, MsgIcon::Information);
         return;
     }
@@ -230,7 +232,7 @@ void frmMain::Start() {
     gStationDir = TrimBlanks(stationDir);
 
     const std::string calibrationDir = platform::ToPath(txtCalibrationDir->text());
-    if (calibrationDir.empty()) {
+    if (TrimBlanks(calibrationDir).empty()) {
         Tell(this, "Calibration data directory does not set.", MsgButtons::Ok,
              MsgIcon::Information);
         return;

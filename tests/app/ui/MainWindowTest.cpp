@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -369,6 +370,40 @@ TEST_F(MainWindowTest, FoldersAreTestedAsTypedAndStoredTrimmed) {
     EXPECT_EQ(StationBox()->text().toStdString(), dir_ / "st  ");
 }
 
+TEST_F(MainWindowTest, FolderTypedWithATrailingSeparatorIsCreated) {
+    StartWith("/c", "/s");
+    Start(dir_ / "st/", dir_ / "cal/", {MsgAnswer::Ok, MsgAnswer::Ok});
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<MessageRequest>{kCreateStationDir, kCreateCalibrationDir}));
+    EXPECT_TRUE(testsupport::Exists(dir_ / "st"));
+    EXPECT_TRUE(testsupport::Exists(dir_ / "cal"));
+    EXPECT_EQ(gStationDir, dir_ / "st/");
+    EXPECT_EQ(gCalibrationDir, dir_ / "cal/");
+}
+
+// Blanks alone name no folder: the stored global would be empty.
+TEST_F(MainWindowTest, FolderTextOfBlanksAloneCountsAsNotSet) {
+    // A blank name is relative: anything made would land in the current folder.
+    const QString oldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir_.path())));
+    dir_.MakeFolder("st");
+    StartWith("/c", "/s");
+    Choose("Option2");
+    Start("   ", dir_ / "cal", {MsgAnswer::Ok});
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{kNoStationDir}));
+    EXPECT_EQ(gStationDir, "/s");
+
+    dialogs_.Clear();
+    Start(dir_ / "st", "  ", {MsgAnswer::Ok});
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{kNoCalibrationDir}));
+    EXPECT_EQ(gStationDir, dir_ / "st");
+    EXPECT_EQ(gCalibrationDir, "/c");
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_FALSE(Exists(dir_ / "   "));
+    EXPECT_FALSE(Exists(dir_ / "  "));
+    QDir::setCurrent(oldCurrent);
+}
+
 TEST_F(MainWindowTest, EveryWayOutWritesTheFoldersAsTyped) {
     const char* ways[] = {"button", "menu", "close box"};
     for (const char* way : ways) {
@@ -391,6 +426,10 @@ TEST_F(MainWindowTest, EveryWayOutWritesTheFoldersAsTyped) {
         EXPECT_EQ(ReadBytes(IniPath()), IniText("/typed/missing,cal", " /typed/st "));
         EXPECT_EQ(gStationDir, " /typed/st ");
         EXPECT_EQ(gCalibrationDir, "/typed/missing,cal");
+        // The file is written once: a second close request writes nothing.
+        dir_.Write("config/vantrel.ini", "written elsewhere");
+        window.close();
+        EXPECT_EQ(ReadBytes(IniPath()), "written elsewhere");
     }
     EXPECT_TRUE(dialogs_.messages().empty());
 }

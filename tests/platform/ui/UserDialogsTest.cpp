@@ -1,0 +1,159 @@
+// The Qt message box behind platform::ShowMessage: the buttons, icon, default
+// button, title and text it shows, and the answer each way of closing it gives.
+#include "platform/ui/UserDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgDefault;
+using platform::MsgIcon;
+using SB = QMessageBox::StandardButton;
+
+struct Seen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::vector<SB> buttons;  // as the box holds them
+    SB defaultButton = SB::NoButton;
+};
+
+// Shows the box and, once it is up, records what it shows and lets `act`
+// close it.
+MsgAnswer ShowAndAct(const platform::MessageRequest& request, Seen& seen,
+                     const std::function<void(QMessageBox*)>& act) {
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box";
+            return;
+        }
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton* b : box->buttons()) {
+            seen.buttons.push_back(box->standardButton(b));
+        }
+        if (box->defaultButton() != nullptr) {
+            seen.defaultButton = box->standardButton(box->defaultButton());
+        }
+        acted = true;
+        act(box);
+    });
+    const MsgAnswer answer = platform::Dialogs().Message(nullptr, request);
+    EXPECT_TRUE(acted);
+    return answer;
+}
+
+struct ButtonCase {
+    MsgButtons set;
+    std::vector<SB> buttons;         // in order
+    std::vector<MsgAnswer> answers;  // of each button, in the same order
+    MsgAnswer escape;                // Escape key or close box
+};
+
+const ButtonCase kButtonCases[] = {
+    {MsgButtons::Ok, {SB::Ok}, {MsgAnswer::Ok}, MsgAnswer::Ok},
+    {MsgButtons::OkCancel,
+     {SB::Ok, SB::Cancel},
+     {MsgAnswer::Ok, MsgAnswer::Cancel},
+     MsgAnswer::Cancel},
+    {MsgButtons::AbortRetryIgnore,
+     {SB::Abort, SB::Retry, SB::Ignore},
+     {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore},
+     MsgAnswer::Abort},
+    {MsgButtons::YesNoCancel,
+     {SB::Yes, SB::No, SB::Cancel},
+     {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel},
+     MsgAnswer::Cancel},
+    {MsgButtons::YesNo, {SB::Yes, SB::No}, {MsgAnswer::Yes, MsgAnswer::No}, MsgAnswer::No},
+    {MsgButtons::RetryCancel,
+     {SB::Retry, SB::Cancel},
+     {MsgAnswer::Retry, MsgAnswer::Cancel},
+     MsgAnswer::Cancel},
+};
+
+std::vector<SB> Sorted(std::vector<SB> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+TEST(QtMessageBox, EveryButtonSetShowsItsButtonsAndAnswersByTheButtonPressed) {
+    for (const ButtonCase& c : kButtonCases) {
+        for (size_t pressed = 0; pressed < c.buttons.size(); ++pressed) {
+            SCOPED_TRACE(::testing::Message()
+                         << "set " << static_cast<int>(c.set) << ", button " << pressed);
+            Seen seen;
+            const MsgAnswer answer =
+                ShowAndAct({"text", "title", c.set, MsgIcon::None}, seen,
+                           [&](QMessageBox* box) { box->button(c.buttons[pressed])->click(); });
+            EXPECT_EQ(answer, c.answers[pressed]);
+            // The platform's button box decides the order on screen.
+            EXPECT_EQ(Sorted(seen.buttons), Sorted(c.buttons));
+        }
+    }
+}
+
+TEST(QtMessageBox, EscapeAndTheCloseBoxGiveTheCancellingAnswer) {
+    for (const ButtonCase& c : kButtonCases) {
+        SCOPED_TRACE(static_cast<int>(c.set));
+        Seen seen;
+        EXPECT_EQ(ShowAndAct({"text", "title", c.set, MsgIcon::None}, seen,
+                             [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }),
+                  c.escape);
+        EXPECT_EQ(ShowAndAct({"text", "title", c.set, MsgIcon::None}, seen,
+                             [](QMessageBox* box) { box->close(); }),
+                  c.escape);
+    }
+}
+
+TEST(QtMessageBox, DefaultButtonIsTheOneAtTheGivenPosition) {
+    const MsgDefault positions[] = {MsgDefault::First, MsgDefault::Second, MsgDefault::Third};
+    for (const ButtonCase& c : kButtonCases) {
+        for (size_t i = 0; i < c.buttons.size(); ++i) {
+            SCOPED_TRACE(::testing::Message()
+                         << "set " << static_cast<int>(c.set) << ", default " << i);
+            Seen seen;
+            // Enter presses the default button.
+            const MsgAnswer answer =
+                ShowAndAct({"text", "title", c.set, MsgIcon::None, positions[i]}, seen,
+                           [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+            EXPECT_EQ(seen.defaultButton, c.buttons[i]);
+            EXPECT_EQ(answer, c.answers[i]);
+        }
+    }
+}
+
+TEST(QtMessageBox, ShowsTitleTextAndIcon) {
+    const std::pair<MsgIcon, QMessageBox::Icon> icons[] = {
+        {MsgIcon::None, QMessageBox::NoIcon},
+        {MsgIcon::Critical, QMessageBox::Critical},
+        {MsgIcon::Question, QMessageBox::Question},
+        {MsgIcon::Exclamation, QMessageBox::Warning},
+        {MsgIcon::Information, QMessageBox::Information},
+    };
+    for (const auto& [icon, qtIcon] : icons) {
+        Seen seen;
+        ShowAndAct({"First line.\r\nSecond line: \xb5W", "Norvale Vantrel", MsgButtons::Ok, icon},
+                   seen, [](QMessageBox* box) { box->button(SB::Ok)->click(); });
+        EXPECT_EQ(seen.icon, qtIcon) << static_cast<int>(icon);
+        EXPECT_EQ(seen.title, QStringLiteral("Norvale Vantrel"));
+        EXPECT_EQ(seen.text, QString::fromUtf8("First line.\r\nSecond line: \u00b5W"));
+    }
+}
+
+}  // namespace
