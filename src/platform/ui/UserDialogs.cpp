@@ -71,6 +71,18 @@ MsgAnswer EscapeAnswer(MsgButtons b) {
     }
 }
 
+// A pattern list ("*.dat;*.cal") in the form Qt's file dialog reads: blanks
+// between the patterns, and "*.*", which means every file to the Windows
+// shell, as "*" so that files without an extension are offered too.
+QString QtPatterns(const std::string& patterns) {
+    QStringList out;
+    for (const QString& p : FromText(patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString pattern = p.trimmed();
+        out << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+    }
+    return out.join(QLatin1Char(' '));
+}
+
 class QtDialogs final : public UserDialogs {
 public:
     MsgAnswer Message(QWidget* owner, const MessageRequest& r) override {
@@ -112,8 +124,11 @@ public:
         dialog.setFileMode(QFileDialog::ExistingFile);
         QStringList filters;
         for (const auto& [description, pattern] : r.filters) {
-            filters << FromText(description + " (" + pattern + ")");
+            filters << FromText(description) + QStringLiteral(" (") + QtPatterns(pattern) +
+                           QLatin1Char(')');
         }
+        // The user sees each description as given, as in the system dialog.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);
             const int index = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex : 1;
@@ -128,9 +143,14 @@ public:
         }
         answer.chosen = true;
         answer.path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
-        answer.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-        if (answer.filterIndex < 1) {
-            answer.filterIndex = 1;
+        // With the details hidden, Qt names the filter in use by its description.
+        const QString used = dialog.selectedNameFilter();
+        for (size_t i = 0; i < r.filters.size(); ++i) {
+            const int n = static_cast<int>(i);
+            if (used == filters[n] || used == FromText(r.filters[i].first).trimmed()) {
+                answer.filterIndex = n + 1;
+                break;
+            }
         }
         return answer;
     }

@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/SystemInfo.h"
+#include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
 using namespace std::string_literals;
@@ -34,6 +41,20 @@ public:
     }
     std::vector<QWidget*> owners;
 };
+
+// The file dialog up on the screen; a failure (with whatever window is up
+// closed, so the test goes on) when there is none.
+QFileDialog* ShownFileDialog() {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* shown = qobject_cast<QFileDialog*>(modal);
+    if (shown == nullptr) {
+        ADD_FAILURE() << "no file dialog is shown";
+        if (modal != nullptr) {
+            modal->close();
+        }
+    }
+    return shown;
+}
 
 TEST(cFileDialog, NewObject) {
     const cFileDialog dialog;
@@ -125,6 +146,74 @@ TEST(cFileDialog, OwnerWindowIsHandedToTheDialog) {
     EXPECT_EQ(dialog.OwnerWnd(), &owner);
     EXPECT_FALSE(dialog.ShowOpen());
     EXPECT_EQ(recorder.owners, std::vector<QWidget*>{&owner});
+}
+
+// The program's own file dialog (Qt's), answered by a step that runs once it
+// is up.
+TEST(cFileDialog, TheRealDialogOffersTheDescriptionsAsGivenAndEveryFileUnderAllFiles) {
+    testsupport::TempDir dir;
+    dir.Write("desk/kit.dat", "x");
+    dir.Write("desk/KIT00001", "x");
+    QWidget owner;
+    cFileDialog dialog;
+    dialog.OwnerWnd(&owner);
+    dialog.Caption("Choice KT500B Calibration Data File from Folder");
+    dialog.Filter("Calibration Data(*.dat)|*.dat|All files(*.*)|*.*");
+    dialog.InitialDir(dir / "desk");
+
+    std::vector<std::string> offered;
+    int preselected = -1;
+    std::string title;
+    std::string folder;
+    QWidget* parent = nullptr;
+    QStringList listedUnderAllFiles;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* shown = ShownFileDialog();
+        if (shown == nullptr) {
+            return;
+        }
+        title = shown->windowTitle().toStdString();
+        folder = QDir(shown->directory()).absolutePath().toStdString();
+        parent = shown->parentWidget();
+        auto* types = shown->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        for (int i = 0; i < types->count(); ++i) {
+            offered.push_back(types->itemText(i).toStdString());
+        }
+        preselected = types->currentIndex();
+        shown->selectNameFilter(shown->nameFilters().at(1));
+        // The patterns the dialog's file list matches with.
+        auto* files = shown->findChild<QFileSystemModel*>();
+        ASSERT_NE(files, nullptr);
+        listedUnderAllFiles =
+            QDir(shown->directory()).entryList(files->nameFilters(), QDir::Files, QDir::Name);
+        shown->selectFile(QString::fromStdString(dir / "desk/KIT00001"));
+        QMetaObject::invokeMethod(shown, &QDialog::accept);
+    });
+    EXPECT_TRUE(dialog.ShowOpen());
+    EXPECT_EQ(title, "Choice KT500B Calibration Data File from Folder");
+    EXPECT_EQ(folder, QDir(QString::fromStdString(dir / "desk")).absolutePath().toStdString());
+    EXPECT_EQ(parent, &owner);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Calibration Data(*.dat)", "All files(*.*)"}));
+    EXPECT_EQ(preselected, 0);
+    EXPECT_EQ(listedUnderAllFiles, (QStringList{"KIT00001", "kit.dat"}));
+    EXPECT_EQ(dialog.FileName(), dir / "desk/KIT00001");
+    EXPECT_EQ(dialog.FilterIndex(), 2);
+}
+
+TEST(cFileDialog, CancellingTheRealDialogLeavesTheNameEmpty) {
+    cFileDialog dialog;
+    dialog.Filter("Calibration Data(*.dat)|*.dat|All files(*.*)|*.*");
+    QTimer::singleShot(0, [] {
+        QFileDialog* shown = ShownFileDialog();
+        if (shown == nullptr) {
+            return;
+        }
+        shown->reject();
+    });
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_EQ(dialog.FileName(), "");
+    EXPECT_EQ(dialog.FilterIndex(), 1);
 }
 
 TEST(cFileDialog, SpecialFolderZeroIsTheDesktop) {
