@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -107,14 +106,10 @@ public:
 
     std::string BrowseForFolder(QWidget* owner, const std::string& prompt) override {
         // The picker starts at the desktop; the current text is not preselected.
-        // Where the user has no desktop folder it starts at the home folder.
-        std::string start = platform::DesktopFolder();
-        if (!QFileInfo(QFile::decodeName(QByteArray::fromStdString(start))).isDir()) {
-            start = platform::HomeFolder();
-        }
-        const QString dir = QFileDialog::getExistingDirectory(
-            owner, FromText(prompt), QFile::decodeName(QByteArray::fromStdString(start)),
-            QFileDialog::ShowDirsOnly);
+        const QString desktop =
+            QFile::decodeName(QByteArray::fromStdString(platform::DesktopFolder()));
+        const QString dir = QFileDialog::getExistingDirectory(owner, FromText(prompt), desktop,
+                                                              QFileDialog::ShowDirsOnly);
         return QFile::encodeName(dir).toStdString();
     }
 

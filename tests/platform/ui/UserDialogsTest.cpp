@@ -1,11 +1,15 @@
-// The Qt message box behind platform::ShowMessage: the buttons, icon, default
-// button, title and text it shows, and the answer each way of closing it gives.
+// The Qt dialogs behind platform::Dialogs(): the message box (buttons, icon,
+// default button, title and text, and the answer each way of closing it
+// gives) and the folder picker.
 #include "platform/ui/UserDialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +18,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace {
 
@@ -157,3 +163,77 @@ TEST(QtMessageBox, ShowsTitleTextAndIcon) {
 }
 
 }  // namespace
+
+// The folder picker, with the home folder moved into a temporary folder.
+class QtFolderPicker : public ::testing::Test {
+protected:
+    QtFolderPicker() {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        }
+        qputenv("HOME", QByteArray::fromStdString(dir_.path()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir_ / ".config"));
+    }
+    ~QtFolderPicker() override {
+        for (const auto& s : saved_) {
+            if (s.was) {
+                qputenv(s.name, s.value);
+            } else {
+                qunsetenv(s.name);
+            }
+        }
+    }
+
+    // Opens the picker; `act` gets the dialog once it is up.
+    std::string Pick(const std::function<void(QFileDialog*)>& act) {
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no folder picker";
+                return;
+            }
+            acted = true;
+            act(dialog);
+        });
+        const std::string chosen =
+            platform::Dialogs().BrowseForFolder(nullptr, "Browse for station data directory.");
+        EXPECT_TRUE(acted);
+        return chosen;
+    }
+
+    struct Saved {
+        const char* name;
+        bool was;
+        QByteArray value;
+    };
+    std::vector<Saved> saved_;
+    testsupport::TempDir dir_;
+};
+
+TEST_F(QtFolderPicker, StartsAtTheDesktopOrTheHomeFolderAndCancelGivesNothing) {
+    QString title;
+    QString start;
+    auto cancel = [&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        start = dialog->directory().absolutePath();
+        dialog->reject();
+    };
+    EXPECT_EQ(Pick(cancel), "");
+    EXPECT_EQ(title, QStringLiteral("Browse for station data directory."));
+    // Without a desktop folder the picker opens the nearest folder that exists.
+    EXPECT_EQ(start, QString::fromStdString(dir_.path()));
+
+    dir_.MakeFolder("Desktop");
+    EXPECT_EQ(Pick(cancel), "");
+    EXPECT_EQ(start, QString::fromStdString(dir_ / "Desktop"));
+}
+
+TEST_F(QtFolderPicker, GivesTheChosenFolder) {
+    dir_.MakeFolder("Desktop/stations");
+    const std::string chosen = Pick([&](QFileDialog* dialog) {
+        dialog->setDirectory(QString::fromStdString(dir_ / "Desktop/stations"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(chosen, dir_ / "Desktop/stations");
+}
