@@ -944,6 +944,18 @@ TEST_F(CalDataInputTest, UnknownMonthShowsEmptyAndIsWrittenAsZero) {
                   PwBody({PwRow("50", "100.0", true)}));
 }
 
+TEST(MonthChooser, OnlyTheTwelveUpperCaseNamesAreShown) {
+    QComboBox chooser;
+    FillMonthChooser(&chooser);
+    const std::pair<const char*, int> cases[] = {
+        {"JAN", 0}, {"DEC", 11}, {"jan", -1}, {"Feb", -1}, {"", -1}, {"JANUARY", -1}, {"00", -1}};
+    for (const auto& [text, index] : cases) {
+        chooser.setCurrentIndex(5);
+        SetMonthText(&chooser, text);
+        EXPECT_EQ(chooser.currentIndex(), index) << text;
+    }
+}
+
 TEST_F(CalDataInputTest, CancelClosesWithoutSaving) {
     frmCalDataInput& form = OpenExisting("PW20A", kPw20aFile);
     TypeInGrid(1, 1, "1");
