@@ -1,0 +1,70 @@
+#include "platform/SystemInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QSysInfo>
+#include <QtGlobal>
+#include <regex>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+// Sets an environment variable for the length of one test.
+class EnvVar {
+public:
+    EnvVar(const char* name, const std::string& value)
+        : name_(name), was_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, QByteArray::fromStdString(value));
+    }
+    ~EnvVar() {
+        if (was_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool was_;
+    QByteArray old_;
+};
+
+TEST(SystemInfo, SettingsFolderIsTheUsersConfigurationFolder) {
+    testsupport::TempDir dir;
+    {
+        EnvVar home("HOME", dir.path());
+        EnvVar config("XDG_CONFIG_HOME", dir / "elsewhere");
+        EXPECT_EQ(platform::SettingsFolder(), dir / "elsewhere");
+    }
+    {
+        EnvVar home("HOME", dir.path());
+        qunsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(platform::SettingsFolder(), dir / ".config");
+        EXPECT_EQ(platform::HomeFolder(), dir.path());
+    }
+}
+
+TEST(SystemInfo, OperatingSystemLineGivesTheKernelVersionOnLinux) {
+    platform::OSVersion v;
+    ASSERT_TRUE(platform::QueryOSVersion(v));
+    EXPECT_EQ(v.platform, "Linux");
+    // At most three numbers, taken from the start of the kernel release
+    // ("6.1.0-18-amd64" gives "6.1.0").
+    EXPECT_TRUE(std::regex_match(v.numbers, std::regex(R"(\d+(\.\d+){0,2})"))) << v.numbers;
+    EXPECT_EQ(QSysInfo::kernelVersion().toStdString().rfind(v.numbers, 0), 0u);
+}
+
+TEST(SystemInfo, TemplatesAreLookedForBesideTheProgramThenInShare) {
+    const auto folders = platform::TemplateFolders();
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[0], platform::ProgramFolder());
+    const std::string program = platform::ProgramFolder();
+    const std::string parent = program.substr(0, program.rfind('/'));
+    EXPECT_EQ(folders[1], (parent.empty() ? "" : parent) + "/share/vantrel");
+}
+
+}  // namespace
