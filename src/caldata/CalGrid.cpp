@@ -15,7 +15,9 @@ std::vector<std::string> SplitTabs(std::string_view tabJoined) {
 }
 
 MemoryGrid::MemoryGrid(int cols, int width)
-    : cols_(cols), width_(width), cells_(1, std::vector<std::string>(static_cast<size_t>(cols))),
+    : cols_(cols),
+      width_(width),
+      cells_(1, std::vector<std::string>(static_cast<size_t>(cols))),
       colWidths_(static_cast<size_t>(cols), 0) {}
 
 void MemoryGrid::SetRows(int rows) {

@@ -33,9 +33,11 @@ public:
     virtual std::string Comment() const = 0;
     virtual void SetComment(const std::string& text) = 0;
 
-    virtual void GetCalDate(std::int16_t& iYear, std::string& stMonth, std::int16_t& iDay) const = 0;
+    virtual void GetCalDate(std::int16_t& iYear, std::string& stMonth,
+                            std::int16_t& iDay) const = 0;
     virtual void SetCalDate(std::int16_t iYear, const std::string& stMonth, std::int16_t iDay) = 0;
-    virtual void GetDueDate(std::int16_t& iYear, std::string& stMonth, std::int16_t& iDay) const = 0;
+    virtual void GetDueDate(std::int16_t& iYear, std::string& stMonth,
+                            std::int16_t& iDay) const = 0;
     virtual void SetDueDate(std::int16_t iYear, const std::string& stMonth, std::int16_t iDay) = 0;
 
     // stPath "NEW" (any letter case) loads the model's template instead.
