@@ -241,7 +241,7 @@ platform::Result CalDataBase::LoadFile(const std::string& path) {
     }
     BeginBodyRead();
     while (!reader.AtEnd()) {
-        const std::string line = reader.ReadLine();
+        const std::string line = reader.ReadTextLine();
         if (!line.empty() && line[0] == '#') {
             ReadHeaderLine(line, reader);
         } else {

@@ -7,7 +7,7 @@
 //
 // File rules kept here:
 // - A file is read whole first; when it cannot be read the load fails and the
-//   object is left exactly as it was. Lines are taken whole (ReadLine), so
+//   object is left exactly as it was. Lines are taken whole (ReadTextLine), so
 //   values holding a comma survive.
 // - Loading does not empty the object first: what the file does not mention
 //   keeps its value (the tabbed editor loads a file over the template).

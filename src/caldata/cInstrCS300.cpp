@@ -235,7 +235,7 @@ bool cCapacitorSet::OnHeaderField(const std::string& upperName, const std::strin
     OnPageLineRead(page);
     int tableRow = 0;
     while (!lines.AtEnd()) {
-        const std::string line = lines.ReadLine();
+        const std::string line = lines.ReadTextLine();
         if (ToUpperAscii(line) == "!END") {
             break;
         }

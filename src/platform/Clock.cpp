@@ -1,15 +1,28 @@
 #include "platform/Clock.h"
 
+#include <QElapsedTimer>
 #include <QTime>
+#include <cmath>
 
 namespace platform {
 namespace {
 
+// The time of day, read once from the wall clock and then carried forward on
+// a steady clock, so a daylight-saving change or a clock adjustment cannot
+// stretch a running wait by an hour.
 class HostClock final : public Clock {
 public:
     double SecondsSinceMidnight() override {
-        return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+        if (!steady_.isValid()) {
+            start_ = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+            steady_.start();
+        }
+        return std::fmod(start_ + static_cast<double>(steady_.nsecsElapsed()) / 1e9, 86400.0);
     }
+
+private:
+    QElapsedTimer steady_;
+    double start_ = 0;
 };
 
 HostClock gHostClock;
@@ -17,8 +30,12 @@ Clock* gClock = &gHostClock;
 
 }  // namespace
 
-Clock& CurrentClock() { return *gClock; }
+Clock& CurrentClock() {
+    return *gClock;
+}
 
-void SetClock(Clock* clock) { gClock = clock != nullptr ? clock : &gHostClock; }
+void SetClock(Clock* clock) {
+    gClock = clock != nullptr ? clock : &gHostClock;
+}
 
 }  // namespace platform

@@ -20,7 +20,9 @@ QString Q(std::string_view path) {
 }  // namespace
 
 namespace testing {
-void FailWritesAfter(std::int64_t bytes) { gFailAfterBytes = bytes; }
+void FailWritesAfter(std::int64_t bytes) {
+    gFailAfterBytes = bytes;
+}
 }  // namespace testing
 
 Result ReplaceFileContents(std::string_view path, std::string_view bytes) {
@@ -87,9 +89,13 @@ Result SaveTextLines(std::string_view path, const std::vector<std::string>& line
 
 TextItemReader::TextItemReader(std::string bytes) : text_(std::move(bytes)) {}
 
-std::string TextItemReader::ReadItem() { return Read(true); }
+std::string TextItemReader::ReadItem() {
+    return Read(true);
+}
 
-std::string TextItemReader::ReadLine() { return Read(false); }
+std::string TextItemReader::ReadLine() {
+    return Read(false);
+}
 
 std::string TextItemReader::ReadRawLine() {
     const size_t n = text_.size();
@@ -106,6 +112,13 @@ std::string TextItemReader::ReadRawLine() {
         ++pos_;
     }
     return line;
+}
+
+std::string TextItemReader::ReadTextLine() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') {
+        ++pos_;
+    }
+    return ReadRawLine();
 }
 
 std::string TextItemReader::Read(bool stopAtComma) {
@@ -128,8 +141,14 @@ std::string TextItemReader::Read(bool stopAtComma) {
     if (pos_ < n && text_[pos_] == '"') {
         const size_t close = text_.find('"', pos_ + 1);
         if (close == std::string::npos) {
-            item = text_.substr(pos_ + 1);
-            pos_ = n;
+            // An unclosed quote ends with its line, not with the file.
+            ++pos_;
+            const size_t start = pos_;
+            while (pos_ < n && !atLineEnd(pos_)) {
+                ++pos_;
+            }
+            item = text_.substr(start, pos_ - start);
+            skipLineEnd();
             return item;
         }
         item = text_.substr(pos_ + 1, close - pos_ - 1);

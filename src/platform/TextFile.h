@@ -31,7 +31,8 @@ void FailWritesAfter(std::int64_t bytes);
 // Reads a text item by item, the way the program's files are read: leading
 // blanks are skipped; an item ends at a comma or at the end of the line; an
 // item that begins with a double quote runs to the closing quote (line breaks
-// included) and the rest of its field is skipped; an empty line gives an empty
+// included; without a closing quote, to the end of its line) and the rest of
+// its field is skipped; an empty line gives an empty
 // item. Lines end with LF or CR LF.
 class TextItemReader {
 public:
@@ -50,6 +51,11 @@ public:
     // The rest of the current line exactly as it stands: no blanks skipped,
     // no quote or comma rule. Used where a file's lines are taken whole.
     std::string ReadRawLine();
+
+    // The rest of the current line with its leading blanks skipped; a double
+    // quote is an ordinary character. Calibration files are read this way, so
+    // a stray quote in a hand-edited line cannot swallow the lines after it.
+    std::string ReadTextLine();
 
 private:
     std::string Read(bool stopAtComma);

@@ -147,13 +147,12 @@ TEST_F(AttenuatorTest, ReadingRowLines) {
                                         "20|1.00E06|20.0012", "30|1.00E07|30.1"}));
 }
 
-TEST_F(AttenuatorTest, TabsAndLineBreaksInAFieldAreBlanks) {
+TEST_F(AttenuatorTest, ControlCharactersInAFieldAreBlanks) {
     // A tab inside a field must not reach the grid's tab-joined rows (it would
-    // shift the cells), and a line break inside a quoted row must not reach
-    // the saved file.
+    // shift the cells), nor a form feed the saved file.
     dir_.Write("f",
                "*50\tx  :   1.00E05   :  50.0000\r\n"
-               "\"* 60  :   1.00E05\r\n1   :  60.0000\"\r\n");
+               "* 60  :   1.00E05\f1   :  60.0000\r\n");
     cInstrAT50G at;
     ASSERT_TRUE(at.LoadCalibrationDataFromFile(dir_ / "f").ok);
     const std::vector<std::string> shown = {"Setting [dB]|Freq[Hz]|Cal Data [dB]",

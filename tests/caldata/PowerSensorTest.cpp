@@ -214,6 +214,24 @@ TEST_F(PowerSensorTest, ReadingRowLines) {
                                         "1|97.0", "30|", "3000|96.1", "4000|95.0"}));
 }
 
+TEST_F(PowerSensorTest, AStrayQuoteInAHandEditedLineLosesNothing) {
+    // A double quote is an ordinary character in a calibration file: the rows
+    // and header lines after it are still read, and a save keeps them.
+    dir_.Write("f", CrLf({
+                        "#MODEL_NO : PW20A",
+                        "\"note from the lab, no closing quote",
+                        "*     0.1:     98.5     :    0.0    :",
+                        "#COMMENT  : \"quoted\", as typed",
+                        "*      50:    100.0     : (Ref.)    :",
+                        "!End",
+                    }));
+    cInstrPW20A pw;
+    ASSERT_TRUE(pw.LoadCalibrationDataFromFile(dir_ / "f").ok);
+    EXPECT_EQ(pw.Comment(), "\"quoted\", as typed");
+    EXPECT_EQ(GridRows(pw), (std::vector<std::string>{"Frequency  [MHz]|Calibration factor[%]",
+                                                      "0.1|98.5", "50|100.0"}));
+}
+
 TEST_F(PowerSensorTest, EveryLoadCountsRowsAfreshAndKeepsWhatItDoesNotGive) {
     cInstrPW20A pw;
     Fill(pw, {"1\t90.0", "2\t91.0", "3\t92.0"});

@@ -72,6 +72,7 @@ TEST(TextItemReader, ItemsAndLines) {
         {"\"q,1\"rest,b\r\nn", {"q,1", "b", "n"}, {"q,1", "n"}},
         {"\"multi\r\nline\"\r\nnext\r\n", {"multi\r\nline", "next"}, {"multi\r\nline", "next"}},
         {"lone\rcr\r\n", {"lone\rcr"}, {"lone\rcr"}},
+        {"\"open, no close\r\nnext\r\n", {"open, no close", "next"}, {"open, no close", "next"}},
         {"", {}, {}},
     };
     for (const ItemCase& c : cases) {

@@ -10,7 +10,49 @@
 namespace platform {
 namespace {
 
-QString FromText(const std::string& s) { return QString::fromLatin1(s.c_str()); }
+QString FromText(const std::string& s) {
+    return QString::fromLatin1(s.c_str());
+}
+
+bool IsUtf8WithMultibyte(const std::string& s) {
+    bool multibyte = false;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = 0;
+        if (c < 0x80) {
+            len = 1;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+        } else {
+            return false;
+        }
+        if (i + len > s.size()) {
+            return false;
+        }
+        for (size_t k = 1; k < len; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        multibyte = multibyte || len > 1;
+        i += len;
+    }
+    return multibyte;
+}
+
+// Message texts mix the files' 8-bit texts with paths in the host's encoding.
+// A text that is valid UTF-8 with multi-byte characters is taken as a UTF-8
+// path (an 8-bit value hardly ever forms one); anything else as Latin-1.
+QString FromMessageText(const std::string& s) {
+    if (IsUtf8WithMultibyte(s)) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    }
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 struct ButtonSet {
     std::vector<std::pair<QMessageBox::StandardButton, MsgAnswer>> buttons;
@@ -85,7 +127,7 @@ QString QtPatterns(const std::string& patterns) {
 class QtDialogs final : public UserDialogs {
 public:
     MsgAnswer Message(QWidget* owner, const MessageRequest& r) override {
-        QMessageBox box(IconFor(r.icon), FromText(r.title), FromText(r.text),
+        QMessageBox box(IconFor(r.icon), FromMessageText(r.title), FromMessageText(r.text),
                         QMessageBox::NoButton, owner);
         const ButtonSet set = ButtonsFor(r.buttons);
         for (const auto& [sb, answer] : set.buttons) {
@@ -126,7 +168,8 @@ public:
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);
-            const int index = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex : 1;
+            const int index =
+                r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex : 1;
             dialog.selectNameFilter(filters[index - 1]);
         }
         if (!r.initialFileName.empty()) {
@@ -156,9 +199,13 @@ UserDialogs* gDialogs = &gQtDialogs;
 
 }  // namespace
 
-UserDialogs& Dialogs() { return *gDialogs; }
+UserDialogs& Dialogs() {
+    return *gDialogs;
+}
 
-void SetDialogs(UserDialogs* dialogs) { gDialogs = dialogs != nullptr ? dialogs : &gQtDialogs; }
+void SetDialogs(UserDialogs* dialogs) {
+    gDialogs = dialogs != nullptr ? dialogs : &gQtDialogs;
+}
 
 MsgAnswer ShowMessage(QWidget* owner, const std::string& text, const std::string& title,
                       MsgButtons buttons, MsgIcon icon, MsgDefault defaultButton) {

@@ -162,6 +162,16 @@ TEST(QtMessageBox, ShowsTitleTextAndIcon) {
     }
 }
 
+TEST(QtMessageBox, PathsInTheHostEncodingShowAsTyped) {
+    // A path in a message is UTF-8 on disk; 8-bit file texts stay Latin-1.
+    Seen seen;
+    ShowAndAct({"Cannot write /home/j\xc3\xb6rg/cal/SN1: No space left on device",
+                "Norvale Vantrel", MsgButtons::Ok, MsgIcon::Critical},
+               seen, [](QMessageBox* box) { box->button(SB::Ok)->click(); });
+    EXPECT_EQ(seen.text,
+              QString::fromUtf8("Cannot write /home/j\u00f6rg/cal/SN1: No space left on device"));
+}
+
 }  // namespace
 
 // The folder picker, with the home folder moved into a temporary folder.
