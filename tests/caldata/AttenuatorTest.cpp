@@ -7,6 +7,7 @@
 #include "caldata/cInstrAT.h"
 #include "caldata/cifCaldata.h"
 #include "platform/TextFile.h"
+#include "support/GridRows.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
@@ -21,22 +22,11 @@ std::vector<std::string> EmptyHeader(const std::string& model) {
 }
 
 void Fill(cifCaldata& d, const std::vector<std::string>& rows) {
-    MemoryGrid grid(3);
-    for (const auto& r : rows) {
-        grid.AddItem(r);
-    }
-    d.SetCalData(0, grid);
+    testsupport::FillPage(d, 0, 3, rows);
 }
 
 std::vector<std::string> GridRows(cifCaldata& d) {
-    MemoryGrid grid(2);
-    d.GetCalData(0, grid);
-    std::vector<std::string> out;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        out.push_back(grid.TextMatrix(r, 0) + "|" + grid.TextMatrix(r, 1) + "|" +
-                      grid.TextMatrix(r, 2));
-    }
-    return out;
+    return testsupport::ShownPage(d, 0, 2);
 }
 
 class AttenuatorTest : public ::testing::Test {

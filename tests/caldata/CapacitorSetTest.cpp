@@ -7,6 +7,7 @@
 #include "caldata/cInstrCS300.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "support/GridRows.h"
 #include "support/TempDir.h"
 
 using testsupport::ReadBytes;
@@ -29,26 +30,12 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 
 // Puts rows (cells joined by tabs) into a page through the grid, as the editor does.
 void Fill(cifCaldata& d, int page, const std::vector<std::string>& rows) {
-    MemoryGrid grid(5);
-    for (const auto& r : rows) {
-        grid.AddItem(r);
-    }
-    d.SetCalData(static_cast<std::int16_t>(page), grid);
+    testsupport::FillPage(d, page, 5, rows);
 }
 
 // The grid rows of a page after GetCalData, cells joined by "|".
 std::vector<std::string> Shown(cifCaldata& d, int page) {
-    MemoryGrid grid(5);
-    d.GetCalData(static_cast<std::int16_t>(page), grid);
-    std::vector<std::string> out;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        std::string row;
-        for (int c = 0; c < grid.Cols(); ++c) {
-            row += (c ? "|" : "") + grid.TextMatrix(r, c);
-        }
-        out.push_back(row);
-    }
-    return out;
+    return testsupport::ShownPage(d, page, 5);
 }
 
 std::string Headings(const std::string& capacitance) {

@@ -6,6 +6,7 @@
 
 #include "caldata/cInstrPW.h"
 #include "platform/TextFile.h"
+#include "support/GridRows.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
@@ -40,21 +41,11 @@ std::unique_ptr<cInstrPowerSensor> Make(const std::string& model) {
 
 // Fills the object's table through the grid, the way the editor does.
 void Fill(cifCaldata& d, const std::vector<std::string>& rows) {
-    MemoryGrid grid(2);
-    for (const auto& r : rows) {
-        grid.AddItem(r);
-    }
-    d.SetCalData(0, grid);
+    testsupport::FillPage(d, 0, 2, rows);
 }
 
 std::vector<std::string> GridRows(cifCaldata& d) {
-    MemoryGrid grid(2);
-    d.GetCalData(0, grid);
-    std::vector<std::string> out;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        out.push_back(grid.TextMatrix(r, 0) + "|" + grid.TextMatrix(r, 1));
-    }
-    return out;
+    return testsupport::ShownPage(d, 0, 2);
 }
 
 class PowerSensorTest : public ::testing::Test {

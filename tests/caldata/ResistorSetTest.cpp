@@ -7,6 +7,7 @@
 #include "caldata/cInstrRS400A.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "support/GridRows.h"
 #include "support/TempDir.h"
 
 using testsupport::ReadBytes;
@@ -57,25 +58,11 @@ std::string File(const std::vector<std::vector<std::string>>& rowsByPage) {
 }
 
 void Fill(cifCaldata& d, int page, const std::vector<std::string>& rows) {
-    MemoryGrid grid(cInstrRS400A::PageColumns(page));
-    for (const auto& r : rows) {
-        grid.AddItem(r);
-    }
-    d.SetCalData(static_cast<std::int16_t>(page), grid);
+    testsupport::FillPage(d, page, cInstrRS400A::PageColumns(page), rows);
 }
 
 std::vector<std::string> Shown(cifCaldata& d, int page) {
-    MemoryGrid grid(5);
-    d.GetCalData(static_cast<std::int16_t>(page), grid);
-    std::vector<std::string> out;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        std::string row;
-        for (int c = 0; c < grid.Cols(); ++c) {
-            row += (c ? "|" : "") + grid.TextMatrix(r, c);
-        }
-        out.push_back(row);
-    }
-    return out;
+    return testsupport::ShownPage(d, page, 5);
 }
 
 // ---------------------------------------------------------------------------

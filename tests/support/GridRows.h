@@ -1,0 +1,38 @@
+#pragma once
+// Moving a page of calibration data through a grid, as the editors do.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "caldata/CalGrid.h"
+#include "caldata/cifCaldata.h"
+
+namespace testsupport {
+
+// Puts rows (cells joined by tabs) into a page through a grid of `cols` columns.
+inline void FillPage(cifCaldata& d, int page, int cols, const std::vector<std::string>& rows) {
+    MemoryGrid grid(cols);
+    for (const auto& r : rows) {
+        grid.AddItem(r);
+    }
+    d.SetCalData(static_cast<std::int16_t>(page), grid);
+}
+
+// The grid rows of a page after GetCalData into a grid of `cols` columns (the
+// model may change the count), heading row first, cells joined by "|".
+inline std::vector<std::string> ShownPage(cifCaldata& d, int page, int cols) {
+    MemoryGrid grid(cols);
+    d.GetCalData(static_cast<std::int16_t>(page), grid);
+    std::vector<std::string> out;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        std::string row;
+        for (int c = 0; c < grid.Cols(); ++c) {
+            row += (c ? "|" : "") + grid.TextMatrix(r, c);
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+}  // namespace testsupport
