@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cctype>
 
@@ -112,6 +113,10 @@ Result MoveToTrash(std::string_view path) {
     if (!QFileInfo::exists(qpath)) {
         return Result::Fail(std::string(path) + " does not exist.");
     }
+    // The home trash lives in the user's data folder, which a fresh account
+    // may not have yet; Qt makes only the Trash folder itself and, failing
+    // that, puts the trash into the current folder.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     if (!QFile::moveToTrash(qpath)) {
         return Result::Fail("Cannot move " + std::string(path) + " to the trash.");
     }

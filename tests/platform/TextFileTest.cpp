@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QtGlobal>
 
 #include "platform/FileSystem.h"
@@ -162,6 +163,32 @@ TEST(FileSystem, MoveToTrashTakesFilesAndFoldersAway) {
     const platform::Result missing = platform::MoveToTrash(dir / "models/nothing");
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(missing.message.empty());
+
+    if (hadDataHome) {
+        qputenv("XDG_DATA_HOME", oldDataHome);
+    } else {
+        qunsetenv("XDG_DATA_HOME");
+    }
+}
+
+// A fresh account has no ~/.local/share yet: the trash is made there all
+// the same, and nothing lands in the folder the program was started from.
+TEST(FileSystem, MoveToTrashMakesTheTrashOfAFreshAccount) {
+    TempDir dir;
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir / "home/.local/share"));
+    dir.MakeFolder("home");
+    dir.MakeFolder("started-here");
+    dir.Write("models/PW20A/SN12345", "cal");
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir / "started-here"));
+
+    EXPECT_TRUE(platform::MoveToTrash(dir / "models/PW20A/SN12345").ok);
+    QDir::setCurrent(oldCurrent);
+    EXPECT_FALSE(testsupport::Exists(dir / "models/PW20A/SN12345"));
+    EXPECT_EQ(ReadBytes(dir / "home/.local/share/Trash/files/SN12345"), "cal");
+    EXPECT_TRUE(QDir(QString::fromStdString(dir / "started-here")).isEmpty());
 
     if (hadDataHome) {
         qputenv("XDG_DATA_HOME", oldDataHome);
