@@ -272,10 +272,13 @@ bool CalHeaderPanel::CheckForSave(QWidget* owner) const {
         ShowEditorInfo(owner, "Please input serial number");
         return false;
     }
-    if (!platform::IsSafeFileName(CalFileName(Serial()))) {
+    // A dot would give the file an extension, and the listing would never
+    // show it.
+    const std::string fileName = CalFileName(Serial());
+    if (!platform::IsSafeFileName(fileName) || fileName.find('.') != std::string::npos) {
         ShowEditorInfo(owner,
                        "This serial number cannot be used: its last five characters do not make "
-                       "a valid file name (no \\ / : * ? \" < > |, and not . or ..)");
+                       "a valid file name (no \\ / : * ? \" < > | and no dot)");
         return false;
     }
     return CheckWhole(owner, cal.year, "The year of the Calibration Date") &&

@@ -854,7 +854,8 @@ TEST_F(CalDataInputTest, OkWithAnEmptySerialKeepsTheWindowOpen) {
 }
 
 TEST_F(CalDataInputTest, SerialNumbersThatMakeNoFileNameAreRefused) {
-    for (const char* serial : {"A12/45", "12:45", "x\\y*z", "ab?<>"}) {
+    // A dot would give the file an extension: saved, but never listed.
+    for (const char* serial : {"A12/45", "12:45", "x\\y*z", "ab?<>", "AB12.345", "1.2"}) {
         frmCalDataInput& form = OpenNew("PW20A", Header("PW20A", "", "", "", "", "") + PwBody({}));
         Child<QLineEdit>("txtSerial")->setText(serial);
         dialogs_.Clear();
