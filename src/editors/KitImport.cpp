@@ -28,6 +28,13 @@ platform::Result TargetName(const std::string& chosenFile, std::string& name) {
                                       "was not imported.");
     }
     const std::string serial = TrimBlanks(TrimAtNull(reader.ReadItem()));
+    // An empty serial number would give the file "SN", listed with an empty
+    // serial number that can be neither chosen, edited nor deleted.
+    if (serial.empty()) {
+        return platform::Result::Fail("The file " + chosenFile +
+                                      " holds no serial number (its second line is empty), so it "
+                                      "was not imported.");
+    }
     const std::string tail = serial.size() > 5 ? serial.substr(serial.size() - 5) : serial;
     // A dot would also give the name an extension, and the listing would
     // never show the file.

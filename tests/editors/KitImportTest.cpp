@@ -42,8 +42,7 @@ TEST(KitImport, TargetNameFromSecondItem) {
         {CrLf({"KT500A", "2702A12345"}), "SN12345"}, {CrLf({"KT500B", "   123   "}), "SN123"},
         {"KT500A,2702A54321,more\r\n", "SN54321"},  // a comma ends the first item
         {"KT500A\r\n99999\0junk\r\n"s, "SN99999"},   {"KT500A\n77777", "SN77777"},
-        {CrLf({"KT500A", "A-B 12 345"}), "SN2 345"}, {CrLf({"KT500A", ""}), "SN"},
-        {CrLf({"KT500A", "\"x,y\""}), "SNx,y"},
+        {CrLf({"KT500A", "A-B 12 345"}), "SN2 345"}, {CrLf({"KT500A", "\"x,y\""}), "SNx,y"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,6 +67,10 @@ TEST(KitImport, HostileOrMissingSerialIsRefusedAndNothingCopied) {
         CrLf({"KT500A", "12:45"}),
         CrLf({"KT500A", "1\t345"}),
         CrLf({"KT500A", "12*45"}),
+        // No serial number: the file "SN" would list with an empty serial
+        // number, which can be neither edited nor deleted.
+        CrLf({"KT500A", ""}),
+        CrLf({"KT500A", "   "}),
         "KT500A\r\n",  // fewer than two items
         "KT500A",
         "",
