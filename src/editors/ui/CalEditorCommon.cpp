@@ -268,7 +268,8 @@ std::string CalHeaderPanel::Serial() const {
 }
 
 bool CalHeaderPanel::CheckForSave(QWidget* owner) const {
-    if (txtSerial->text().isEmpty()) {
+    // Blanks alone are no serial number: the listing would show it empty.
+    if (TrimBlanks(Serial()).empty()) {
         ShowEditorInfo(owner, "Please input serial number");
         return false;
     }

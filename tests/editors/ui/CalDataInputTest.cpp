@@ -843,14 +843,21 @@ TEST_F(CalDataInputTest, SavesIntoAModelFolderMadeInLowerCase) {
 }
 
 TEST_F(CalDataInputTest, OkWithAnEmptySerialKeepsTheWindowOpen) {
-    frmCalDataInput& form = OpenNew("PW20A", Header("PW20A", "", "", "", "", "") + PwBody({}));
-    dialogs_.AnswerMessage(MsgAnswer::Ok);
-    Click("btnOk");
-    EXPECT_EQ(dialogs_.messages(),
-              (std::vector<MessageRequest>{Info("Please input serial number")}));
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(form.Saved());
-    EXPECT_TRUE(platform::ListFolder(tmp_ / "cal/PW20A").empty());
+    // Blanks alone are no serial number either: the file would list with an
+    // empty serial number, which can be neither chosen nor deleted.
+    for (const char* serial : {"", "   "}) {
+        frmCalDataInput& form = OpenNew("PW20A", Header("PW20A", "", "", "", "", "") + PwBody({}));
+        Child<QLineEdit>("txtSerial")->setText(serial);
+        dialogs_.Clear();
+        dialogs_.AnswerMessage(MsgAnswer::Ok);
+        Click("btnOk");
+        EXPECT_EQ(dialogs_.messages(),
+                  (std::vector<MessageRequest>{Info("Please input serial number")}))
+            << "'" << serial << "'";
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(form.Saved());
+        EXPECT_TRUE(platform::ListFolder(tmp_ / "cal/PW20A").empty());
+    }
 }
 
 TEST_F(CalDataInputTest, SerialNumbersThatMakeNoFileNameAreRefused) {
