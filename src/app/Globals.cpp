@@ -11,4 +11,6 @@ std::string VersionString() {
     return buf;
 }
 
-std::string AppCaption() { return std::string(kAppTitle) + " - " + VersionString(); }
+std::string AppCaption() {
+    return std::string(kAppTitle) + " - " + VersionString();
+}

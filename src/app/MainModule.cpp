@@ -63,8 +63,8 @@ int SplitWords(std::string_view line, std::vector<std::string>& words) {
     }
     std::string_view rest = TrimBlanks(work);
     int count = 0;
-    const int room = static_cast<int>(words.size()) < kMaxWords ? static_cast<int>(words.size())
-                                                                : kMaxWords;
+    const int room =
+        static_cast<int>(words.size()) < kMaxWords ? static_cast<int>(words.size()) : kMaxWords;
     while (count < room && !rest.empty()) {
         const size_t blank = rest.find(' ');
         if (blank == std::string_view::npos) {

@@ -18,9 +18,13 @@ QString Q(std::string_view path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
-std::string S(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string S(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
-char Fold(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Fold(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 }  // namespace
 
@@ -45,9 +49,8 @@ std::vector<DirEntry> ListFolder(std::string_view folder) {
     if (!dir.exists()) {
         return out;
     }
-    const QFileInfoList infos =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                          QDir::Unsorted);
+    const QFileInfoList infos = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     out.reserve(static_cast<size_t>(infos.size()));
     for (const QFileInfo& info : infos) {
         out.push_back(DirEntry{S(info.fileName()), info.isDir()});
@@ -57,9 +60,13 @@ std::vector<DirEntry> ListFolder(std::string_view folder) {
     return out;
 }
 
-bool IsFolder(std::string_view path) { return !path.empty() && QFileInfo(Q(path)).isDir(); }
+bool IsFolder(std::string_view path) {
+    return !path.empty() && QFileInfo(Q(path)).isDir();
+}
 
-bool IsFile(std::string_view path) { return !path.empty() && QFileInfo(Q(path)).isFile(); }
+bool IsFile(std::string_view path) {
+    return !path.empty() && QFileInfo(Q(path)).isFile();
+}
 
 Result MakeFolder(std::string_view path) {
     // A trailing separator names the same folder ("/data/st/" is "/data/st"),

@@ -20,8 +20,15 @@ bool IsSafeFileName(std::string_view name) {
             return false;
         }
         switch (c) {
-            case '<': case '>': case ':': case '"': case '/':
-            case '\\': case '|': case '?': case '*':
+            case '<':
+            case '>':
+            case ':':
+            case '"':
+            case '/':
+            case '\\':
+            case '|':
+            case '?':
+            case '*':
                 return false;
             default:
                 break;

@@ -13,7 +13,9 @@
 namespace platform {
 namespace {
 
-std::string S(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string S(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 std::string gSettingsFolderOverride;
 std::optional<std::vector<std::string>> gTemplateFoldersOverride;
@@ -68,8 +70,9 @@ bool QueryOSVersion(OSVersion& out) {
         return false;
     }
     out.numbers = numbers;
-    out.platform = QSysInfo::kernelType() == QLatin1String("linux") ? "Linux"
-                                                                   : QSysInfo::kernelType().toStdString();
+    out.platform = QSysInfo::kernelType() == QLatin1String("linux")
+                       ? "Linux"
+                       : QSysInfo::kernelType().toStdString();
     return true;
 #endif
 }
@@ -90,8 +93,9 @@ std::string ProgramFolder() {
         return S(QCoreApplication::applicationDirPath());
     }
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
-    return S(self.canonicalFilePath().isEmpty() ? QDir::currentPath()
-                                                : QFileInfo(self.canonicalFilePath()).absolutePath());
+    return S(self.canonicalFilePath().isEmpty()
+                 ? QDir::currentPath()
+                 : QFileInfo(self.canonicalFilePath()).absolutePath());
 }
 
 std::vector<std::string> TemplateFolders() {
@@ -104,14 +108,18 @@ std::vector<std::string> TemplateFolders() {
     return {program, S(QDir::cleanPath(shared))};
 }
 
-std::string HomeFolder() { return S(QDir::homePath()); }
+std::string HomeFolder() {
+    return S(QDir::homePath());
+}
 
 std::string DesktopFolder() {
     return S(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
 }
 
 namespace testing {
-void SetSettingsFolder(const std::string& folder) { gSettingsFolderOverride = folder; }
+void SetSettingsFolder(const std::string& folder) {
+    gSettingsFolderOverride = folder;
+}
 void SetTemplateFolders(const std::vector<std::string>& folders) {
     if (folders.empty()) {
         gTemplateFoldersOverride.reset();
@@ -122,7 +130,9 @@ void SetTemplateFolders(const std::vector<std::string>& folders) {
 void SetOSVersion(bool ok, const OSVersion& version) {
     gOSVersionOverride = std::make_pair(ok, version);
 }
-void ResetOSVersion() { gOSVersionOverride.reset(); }
+void ResetOSVersion() {
+    gOSVersionOverride.reset();
+}
 }  // namespace testing
 
 }  // namespace platform

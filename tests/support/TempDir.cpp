@@ -14,7 +14,9 @@ TempDir::TempDir() {
     path_ = QFile::encodeName(dir_.path()).toStdString();
 }
 
-std::string TempDir::operator/(const std::string& name) const { return path_ + "/" + name; }
+std::string TempDir::operator/(const std::string& name) const {
+    return path_ + "/" + name;
+}
 
 void TempDir::Write(const std::string& name, const std::string& bytes) const {
     const QString full = QFile::decodeName((*this / name).c_str());
@@ -48,6 +50,8 @@ std::string CrLf(std::initializer_list<std::string> lines) {
     return out;
 }
 
-bool Exists(const std::string& path) { return QFileInfo::exists(QFile::decodeName(path.c_str())); }
+bool Exists(const std::string& path) {
+    return QFileInfo::exists(QFile::decodeName(path.c_str()));
+}
 
 }  // namespace testsupport

@@ -13,44 +13,71 @@ platform::MsgAnswer DefaultAnswer(const platform::MessageRequest& r) {
     const size_t d = static_cast<size_t>(r.defaultButton);
     std::vector<A> set;
     switch (r.buttons) {
-        case B::Ok: set = {A::Ok}; break;
-        case B::OkCancel: set = {A::Ok, A::Cancel}; break;
-        case B::AbortRetryIgnore: set = {A::Abort, A::Retry, A::Ignore}; break;
-        case B::YesNoCancel: set = {A::Yes, A::No, A::Cancel}; break;
-        case B::YesNo: set = {A::Yes, A::No}; break;
-        case B::RetryCancel: set = {A::Retry, A::Cancel}; break;
+        case B::Ok:
+            set = {A::Ok};
+            break;
+        case B::OkCancel:
+            set = {A::Ok, A::Cancel};
+            break;
+        case B::AbortRetryIgnore:
+            set = {A::Abort, A::Retry, A::Ignore};
+            break;
+        case B::YesNoCancel:
+            set = {A::Yes, A::No, A::Cancel};
+            break;
+        case B::YesNo:
+            set = {A::Yes, A::No};
+            break;
+        case B::RetryCancel:
+            set = {A::Retry, A::Cancel};
+            break;
     }
     return d < set.size() ? set[d] : set.front();
 }
 
 const char* Name(platform::MsgButtons b) {
     switch (b) {
-        case platform::MsgButtons::Ok: return "Ok";
-        case platform::MsgButtons::OkCancel: return "OkCancel";
-        case platform::MsgButtons::AbortRetryIgnore: return "AbortRetryIgnore";
-        case platform::MsgButtons::YesNoCancel: return "YesNoCancel";
-        case platform::MsgButtons::YesNo: return "YesNo";
-        case platform::MsgButtons::RetryCancel: return "RetryCancel";
+        case platform::MsgButtons::Ok:
+            return "Ok";
+        case platform::MsgButtons::OkCancel:
+            return "OkCancel";
+        case platform::MsgButtons::AbortRetryIgnore:
+            return "AbortRetryIgnore";
+        case platform::MsgButtons::YesNoCancel:
+            return "YesNoCancel";
+        case platform::MsgButtons::YesNo:
+            return "YesNo";
+        case platform::MsgButtons::RetryCancel:
+            return "RetryCancel";
     }
     return "?";
 }
 
 const char* Name(platform::MsgIcon i) {
     switch (i) {
-        case platform::MsgIcon::None: return "None";
-        case platform::MsgIcon::Critical: return "Critical";
-        case platform::MsgIcon::Question: return "Question";
-        case platform::MsgIcon::Exclamation: return "Exclamation";
-        case platform::MsgIcon::Information: return "Information";
+        case platform::MsgIcon::None:
+            return "None";
+        case platform::MsgIcon::Critical:
+            return "Critical";
+        case platform::MsgIcon::Question:
+            return "Question";
+        case platform::MsgIcon::Exclamation:
+            return "Exclamation";
+        case platform::MsgIcon::Information:
+            return "Information";
     }
     return "?";
 }
 
 }  // namespace
 
-ScriptedDialogs::ScriptedDialogs() { platform::SetDialogs(this); }
+ScriptedDialogs::ScriptedDialogs() {
+    platform::SetDialogs(this);
+}
 
-ScriptedDialogs::~ScriptedDialogs() { platform::SetDialogs(nullptr); }
+ScriptedDialogs::~ScriptedDialogs() {
+    platform::SetDialogs(nullptr);
+}
 
 platform::MsgAnswer ScriptedDialogs::Message(QWidget*, const platform::MessageRequest& request) {
     messages_.push_back(request);

@@ -12,11 +12,15 @@ namespace platform {
 inline QString FromFileText(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
-inline std::string ToFileText(const QString& s) { return s.toLatin1().toStdString(); }
+inline std::string ToFileText(const QString& s) {
+    return s.toLatin1().toStdString();
+}
 
 inline QString FromPath(const std::string& s) {
     return QFile::decodeName(QByteArray(s.data(), static_cast<qsizetype>(s.size())));
 }
-inline std::string ToPath(const QString& s) { return QFile::encodeName(s).toStdString(); }
+inline std::string ToPath(const QString& s) {
+    return QFile::encodeName(s).toStdString();
+}
 
 }  // namespace platform
