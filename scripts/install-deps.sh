@@ -5,11 +5,13 @@ set -euo pipefail
 # qt6-base-dev brings Qt Test, the GL headers Qt's CMake files look for, and the
 # platform plugins (xcb for the desktop, offscreen for the tests); Qt's CMake
 # files need pkg-config. libgmock-dev brings libgtest-dev and the GoogleTest
-# sources. Nothing here needs a display: the tests run on the offscreen platform.
+# sources; clang-format serves the style test. Nothing here needs a display:
+# the tests run on the offscreen platform.
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-format
 )
 
 missing=()
