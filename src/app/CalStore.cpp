@@ -80,6 +80,12 @@ bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// An older-form first line that holds a line break marks a file that is not a
+// calibration file.
+bool IsListedFirstLine(std::string_view first) {
+    return (!first.empty() && first[0] == '#') || !HasLineBreak(first);
+}
+
 // Reads the header of one calibration file into `entry`. False when the file is
 // not a calibration file (an older-form first line holding a line break). A
 // file that ends before all header lines keeps what it had: the fields it does
@@ -114,7 +120,7 @@ bool ReadListEntry(platform::TextItemReader& reader, CalListEntry& entry) {
     }
 
     // Older form: model line, serial number, date as 15MAR2001.
-    if (HasLineBreak(first)) {
+    if (!IsListedFirstLine(first)) {
         return false;
     }
     std::string model = TrimBlanks(first);
@@ -188,6 +194,11 @@ int ListSerialFiles(const std::string& modelFolder) {
         }
     }
     return static_cast<int>(gCalList.size());
+}
+
+bool IsListedAsCalFile(const std::string& bytes) {
+    platform::TextItemReader reader(bytes);
+    return IsListedFirstLine(reader.ReadLine());
 }
 
 int FindCalListIndex(const std::string& serial) {

@@ -45,6 +45,11 @@ bool ListSubFolders(const std::string& folder, std::vector<std::string>& names);
 // ends inside its header is listed with the fields it has.
 int ListSerialFiles(const std::string& modelFolder);
 
+// Whether ListSerialFiles lists a file with these contents: not when its
+// first line (read as the listing reads it, a double quote running to its
+// closing quote) is of the older form and holds a line break.
+bool IsListedAsCalFile(const std::string& bytes);
+
 // The first gCalList index whose SerialNumber equals `serial` exactly, or
 // kNotListed (never taken for one of the markers above).
 int FindCalListIndex(const std::string& serial);

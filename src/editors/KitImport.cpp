@@ -1,6 +1,7 @@
 #include "editors/KitImport.h"
 
 #include <string_view>
+#include <utility>
 
 #include "app/CalStore.h"
 #include "app/CommonString.h"
@@ -15,10 +16,18 @@ std::string DialogCaption(const std::string& kitModel) {
 }
 
 platform::Result TargetName(const std::string& chosenFile, std::string& name) {
-    platform::TextItemReader reader{std::string()};
-    if (platform::Result r = platform::OpenTextReader(chosenFile, reader); !r) {
+    std::string bytes;
+    if (platform::Result r = platform::ReadFileBytes(chosenFile, bytes); !r) {
         return platform::Result::Fail("The kit data file could not be read.\n" + r.message);
     }
+    // The listing passes over such a file: copied in, it would never be shown,
+    // and it would replace a listed file of the same name unseen.
+    if (!IsListedAsCalFile(bytes)) {
+        return platform::Result::Fail("The file " + chosenFile +
+                                      " is not a calibration data file (its first line holds a "
+                                      "line break), so it was not imported.");
+    }
+    platform::TextItemReader reader(std::move(bytes));
     // The kit files are read item by item: the serial number is the second
     // item, a comma ending the first.
     reader.ReadItem();

@@ -14,9 +14,10 @@ inline constexpr const char* kFilter = "Calibration Data(*.dat)|*.dat|All files(
 std::string DialogCaption(const std::string& kitModel);
 
 // The name the file gets in its model folder. Fails with a message for the
-// user when the file cannot be read, holds fewer than two items, or when the
-// serial number's last five characters would not make a plain file name of
-// the folder (a path separator, a dot, a character the file system refuses).
+// user when the file cannot be read, holds fewer than two items, would not be
+// listed (its first line holds a line break), or when the serial number's
+// last five characters would not make a plain file name of the folder (a path
+// separator, a dot, a character the file system refuses).
 platform::Result TargetName(const std::string& chosenFile, std::string& name);
 
 // Copies `chosenFile` byte for byte to modelFolder / TargetName, replacing a

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/CalStore.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
@@ -86,6 +87,35 @@ TEST(KitImport, HostileOrMissingSerialIsRefusedAndNothingCopied) {
         EXPECT_TRUE(platform::ListFolder(dir / "cal/KT500A").empty());
         EXPECT_EQ(platform::ListFolder(dir / "cal").size(), 1u);
     }
+}
+
+TEST(KitImport, FileTheListingPassesOverIsRefusedAndTheListedOneKept) {
+    // The listing skips a file whose first line holds a line break; imported,
+    // it replaced the listed SN12345 and the kit vanished from the list.
+    const std::string unlisted[] = {
+        "KT500A\r\r\n2702A12345\r\n",  // a stray CR before the line end
+        "KT\rA,2702A12345\r\n",
+        "\"KT500A\r\nx\",2702A12345\r\n",  // a quote running over the line end
+    };
+    for (const std::string& contents : unlisted) {
+        SCOPED_TRACE(contents);
+        TempDir dir;
+        dir.Write("kit.dat", contents);
+        const std::string listed = CrLf({"KT500A", "2702A12345", "old"});
+        dir.Write("cal/KT500A/SN12345", listed);
+        ASSERT_EQ(ListSerialFiles(dir / "cal/KT500A"), 1);
+        const platform::Result r = kitimport::ImportKitFile(dir / "kit.dat", dir / "cal/KT500A");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find("not imported"), std::string::npos) << r.message;
+        EXPECT_EQ(ReadBytes(dir / "cal/KT500A/SN12345"), listed);
+        EXPECT_EQ(ListSerialFiles(dir / "cal/KT500A"), 1);
+    }
+    // A lone CR further down does not matter to the listing.
+    TempDir dir;
+    dir.Write("kit.dat", "KT500A\r\n2702A12345\r\nx\ry\r\n");
+    dir.MakeFolder("cal/KT500A");
+    ASSERT_TRUE(kitimport::ImportKitFile(dir / "kit.dat", dir / "cal/KT500A").ok);
+    EXPECT_EQ(ListSerialFiles(dir / "cal/KT500A"), 1);
 }
 
 TEST(KitImport, UnreadableSourceAndFailedCopyLeaveTheOldFile) {
