@@ -221,5 +221,5 @@ std::string ModelFolderPath(const std::string& calibrationDir, const std::string
 }
 
 std::string CalFileName(const std::string& serial) {
-    return "SN" + std::string(Right(serial, 5));
+    return platform::HostFileName("SN" + std::string(Right(serial, 5)));
 }

@@ -61,5 +61,6 @@ int FindCalListIndex(const std::string& serial);
 std::string ModelFolderPath(const std::string& calibrationDir, const std::string& model);
 
 // "SN" + the last five characters of the serial number (the whole serial when
-// it is shorter).
+// it is shorter), as a file name in the host's encoding: serials are 8-bit
+// texts, so "12\xe945" gives "SN12\xc3\xa945" on a UTF-8 host.
 std::string CalFileName(const std::string& serial);

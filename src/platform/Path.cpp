@@ -1,5 +1,8 @@
 #include "platform/Path.h"
 
+#include <QFile>
+#include <QString>
+
 namespace platform {
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
@@ -35,6 +38,11 @@ bool IsSafeFileName(std::string_view name) {
         }
     }
     return true;
+}
+
+std::string HostFileName(std::string_view text) {
+    return QFile::encodeName(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())))
+        .toStdString();
 }
 
 }  // namespace platform

@@ -23,4 +23,8 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 // < > : " / \ | ? * so files stay portable).
 bool IsSafeFileName(std::string_view name);
 
+// A file name made from an 8-bit text of the files (a serial number, Latin-1),
+// in the host's file-name encoding (UTF-8 on Linux). ASCII stays as it is.
+std::string HostFileName(std::string_view text);
+
 }  // namespace platform

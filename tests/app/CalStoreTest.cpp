@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/Path.h"
+#include "platform/TextFile.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
@@ -282,6 +284,30 @@ TEST(CalFileName, LastFiveCharacters) {
     EXPECT_EQ(CalFileName("12345"), "SN12345");
     EXPECT_EQ(CalFileName("123"), "SN123");
     EXPECT_EQ(CalFileName(""), "SN");
+}
+
+TEST(CalFileName, EightBitSerialsGiveDistinctHostNamesThatAreListed) {
+    // Serials are Latin-1; file names are in the host's encoding, so two
+    // serials that differ only in an accented letter keep two files.
+    const std::string e =
+        "AB12\xe9"
+        "45";
+    const std::string egrave =
+        "AB12\xe8"
+        "45";
+    EXPECT_EQ(CalFileName(e),
+              "SN12\xc3\xa9"
+              "45");
+    EXPECT_NE(CalFileName(e), CalFileName(egrave));
+    TempDir dir;
+    for (const std::string& serial : {e, egrave}) {
+        ASSERT_TRUE(platform::SaveTextLines(platform::JoinPath(dir.path(), CalFileName(serial)),
+                                            {"#MODEL_NO : PW20A", "#SER_NO   : " + serial}));
+    }
+    ASSERT_EQ(ListSerialFiles(dir.path()), 2);
+    std::vector<std::string> serials = {gCalList[0].SerialNumber, gCalList[1].SerialNumber};
+    std::sort(serials.begin(), serials.end());
+    EXPECT_EQ(serials, (std::vector<std::string>{egrave, e}));
 }
 
 }  // namespace
