@@ -28,16 +28,6 @@ bool IsCalFileName(std::string_view name) {
            (name.substr(0, 2) == "SN" || name.substr(0, 2) == "Sn" || name.substr(0, 2) == "sn");
 }
 
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
-
 // Characters [first, first + count) of a text, as far as it has them.
 std::string_view Mid(std::string_view text, size_t first, size_t count) {
     if (first >= text.size()) {
@@ -164,7 +154,7 @@ bool ListSubFolders(const std::string& folder, std::vector<std::string>& names) 
         // A file, or a folder with nothing in it, is shown as "*" (left out).
         const bool hasContents =
             e.isFolder && !platform::ListFolder(platform::JoinPath(folder, e.name)).empty();
-        names.push_back(hasContents ? UpperAscii(e.name) : std::string("*"));
+        names.push_back(hasContents ? ToUpperAscii(e.name) : std::string("*"));
     }
     if (names.empty()) {
         names.emplace_back("*");
@@ -211,9 +201,9 @@ int FindCalListIndex(const std::string& serial) {
 }
 
 std::string ModelFolderPath(const std::string& calibrationDir, const std::string& model) {
-    const std::string wanted = UpperAscii(model);
+    const std::string wanted = ToUpperAscii(model);
     for (const platform::DirEntry& e : platform::ListFolder(calibrationDir)) {
-        if (e.isFolder && UpperAscii(e.name) == wanted) {
+        if (e.isFolder && ToUpperAscii(e.name) == wanted) {
             return platform::JoinPath(calibrationDir, e.name);
         }
     }

@@ -23,6 +23,16 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text);
 }
 
+std::string ToUpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
 bool WaitSeconds(double seconds) {
     if (seconds > 500) {
         seconds = 500;

@@ -11,6 +11,9 @@ std::string TrimAtNull(std::string_view text);
 // Removes blanks at both ends.
 std::string TrimBlanks(std::string_view text);
 
+// ASCII letters in upper case; other characters as they are.
+std::string ToUpperAscii(std::string_view text);
+
 // Busy-waits on the clock (no window events are handled); waits at most 500 s.
 // False at once for a negative time.
 bool WaitSeconds(double seconds);

@@ -136,16 +136,6 @@ std::vector<std::string> SplitRowLine(std::string_view line) {
     }
 }
 
-std::string ToUpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
-
 std::string EncodeCalDate(std::int16_t year, const std::string& month, std::int16_t day) {
     return std::to_string(year) + FormatMask(GetMonthNumber(month), "00") + FormatMask(day, "00");
 }

@@ -63,9 +63,6 @@ std::string RightAlign(std::string_view text, size_t width);
 // or a line break (which would break the saved file).
 std::vector<std::string> SplitRowLine(std::string_view line);
 
-// ASCII upper case.
-std::string ToUpperAscii(std::string_view text);
-
 // The date form of a file: year digits, month number and day as two digits
 // each ("20050112"; a new object's year 0, empty month, day 0 give "00000").
 std::string EncodeCalDate(std::int16_t year, const std::string& month, std::int16_t day);

@@ -96,6 +96,27 @@ std::string WithoutCapacitanceUnit(const std::string& text) {
     return text.size() <= 2 ? text : text.substr(0, text.size() - 2);
 }
 
+// The text to edit of a cell in the uncertainty column (its unit split off)
+// or the two frequency columns; both capacitor sets read these alike.
+std::string EditTextOfOtherColumn(int col, const std::string& text, std::string& unit) {
+    switch (col) {
+        case 2: {
+            bool hasUnit = false;
+            std::string found;
+            const std::string number = SplitUncertainty(text, found, hasUnit);
+            if (hasUnit) {
+                unit = found;
+            }
+            return Plain(number);
+        }
+        case 3:
+        case 4:
+            return Plain(text);
+        default:
+            return "";
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -297,27 +318,13 @@ std::string cInstrCS300A::EditText(int, int col, int, const std::string& shown,
     if (text.empty()) {
         return "";
     }
-    switch (col) {
-        case 1:
-            if (text.size() > 2) {
-                unit = text.substr(text.size() - 2);
-            }
-            return Plain(WithoutCapacitanceUnit(text));
-        case 2: {
-            bool hasUnit = false;
-            std::string found;
-            const std::string number = SplitUncertainty(text, found, hasUnit);
-            if (hasUnit) {
-                unit = found;
-            }
-            return Plain(number);
+    if (col == 1) {
+        if (text.size() > 2) {
+            unit = text.substr(text.size() - 2);
         }
-        case 3:
-        case 4:
-            return Plain(text);
-        default:
-            return "";
+        return Plain(WithoutCapacitanceUnit(text));
     }
+    return EditTextOfOtherColumn(col, text, unit);
 }
 
 std::string cInstrCS300A::CellText(int page, int col, int gridRow, const std::string& entered,
@@ -419,24 +426,10 @@ std::string cInstrCS300C::EditText(int, int col, int, const std::string& shown,
     if (text.empty()) {
         return "";
     }
-    switch (col) {
-        case 1:
-            return WithoutCapacitanceUnit(text);
-        case 2: {
-            bool hasUnit = false;
-            std::string found;
-            const std::string number = SplitUncertainty(text, found, hasUnit);
-            if (hasUnit) {
-                unit = found;
-            }
-            return Plain(number);
-        }
-        case 3:
-        case 4:
-            return Plain(text);
-        default:
-            return "";
+    if (col == 1) {
+        return WithoutCapacitanceUnit(text);
     }
+    return EditTextOfOtherColumn(col, text, unit);
 }
 
 std::string cInstrCS300C::CellText(int page, int col, int, const std::string& entered,

@@ -1,8 +1,8 @@
 #include "editors/PointEntry.h"
 
-#include <cctype>
 #include <cmath>
 
+#include "app/CommonString.h"
 #include "caldata/CalGrid.h"
 #include "caldata/NumberFormat.h"
 
@@ -13,10 +13,7 @@ namespace pointentry {
 const char* const kDuplicatePointMessage = "Cannot add to same calibration point";
 
 TableKind KindOfModel(std::string_view model) {
-    std::string upper(model);
-    for (char& c : upper) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    const std::string upper = ToUpperAscii(model);
     if (upper == "PW10A" || upper == "PW10D" || upper == "PW20A") {
         return TableKind::MHzSensor;
     }

@@ -11,15 +11,11 @@
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
+using testsupport::EmptyHeader;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 
 namespace {
-
-std::vector<std::string> EmptyHeader(const std::string& model) {
-    return {"#MODEL_NO : " + model, "#SER_NO   : ",      "#CAL_DATE : 00000",
-            "#CAL_NO   : ",         "#DUE_DATE : 00000", "#COMMENT  : "};
-}
 
 void Fill(cifCaldata& d, const std::vector<std::string>& rows) {
     testsupport::FillPage(d, 0, 3, rows);

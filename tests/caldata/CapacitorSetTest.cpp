@@ -10,6 +10,8 @@
 #include "support/GridRows.h"
 #include "support/TempDir.h"
 
+using testsupport::Concat;
+using testsupport::EmptyHeader;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 
@@ -17,16 +19,6 @@ namespace {
 
 const char* const kPreamble =
     "!Frequency     : Capacitance(pF)  :Unc.(%)    : Dissipation Factor : Unc.(%)";
-
-std::vector<std::string> EmptyHeader(const std::string& model) {
-    return {"#MODEL_NO : " + model, "#SER_NO   : ",      "#CAL_DATE : 00000",
-            "#CAL_NO   : ",         "#DUE_DATE : 00000", "#COMMENT  : "};
-}
-
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // Puts rows (cells joined by tabs) into a page through the grid, as the editor does.
 void Fill(cifCaldata& d, int page, const std::vector<std::string>& rows) {

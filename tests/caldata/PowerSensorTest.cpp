@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
+using testsupport::EmptyHeader;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 
@@ -19,11 +20,6 @@ const char* const kFreqLineMHz =
     "!FEQ(MHz): CAL FACTOR(%): Unc.(%)   : Magnitude  : Unc (%)   :   Phase(deg)";
 const char* const kFreqLineGHz =
     "!FEQ(GHz): CAL FACTOR(%): Unc.(%)   : Magnitude  : Unc (%)   :   Phase(deg)";
-
-std::vector<std::string> EmptyHeader(const std::string& model) {
-    return {"#MODEL_NO : " + model, "#SER_NO   : ",      "#CAL_DATE : 00000",
-            "#CAL_NO   : ",         "#DUE_DATE : 00000", "#COMMENT  : "};
-}
 
 std::string Bytes(std::vector<std::string> lines) {
     return platform::JoinCrLf(lines);

@@ -10,6 +10,8 @@
 #include "support/GridRows.h"
 #include "support/TempDir.h"
 
+using testsupport::Concat;
+using testsupport::EmptyHeader;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 
@@ -20,16 +22,6 @@ const char* const kPreamble =
 const char* const kHf = "!Frequency :  Resistance  :  Uncertainty :  Reactance     : Uncertainty";
 const char* const kHfK =
     "!Frequency :  Resistance   :  Uncertainty  :  Susceptance   :  Uncertainty";
-
-std::vector<std::string> EmptyHeader() {
-    return {"#MODEL_NO : RS400A", "#SER_NO   : ",      "#CAL_DATE : 00000",
-            "#CAL_NO   : ",       "#DUE_DATE : 00000", "#COMMENT  : "};
-}
-
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // The heading lines of each page's section, in file order.
 const std::vector<std::vector<std::string>> kSectionHeadings = {
@@ -46,7 +38,7 @@ const std::vector<std::vector<std::string>> kSectionHeadings = {
 // A whole file: the header, the preamble and each page's section with the
 // given row lines.
 std::string File(const std::vector<std::vector<std::string>>& rowsByPage) {
-    std::vector<std::string> lines = Concat(EmptyHeader(), {"!", kPreamble, "!"});
+    std::vector<std::string> lines = Concat(EmptyHeader("RS400A"), {"!", kPreamble, "!"});
     for (size_t p = 0; p < 7; ++p) {
         lines = Concat(lines, kSectionHeadings[p]);
         if (p < rowsByPage.size()) {
@@ -386,7 +378,7 @@ TEST_F(ResistorSetFileTest, UncertaintiesTravelInPercent) {
 
 TEST_F(ResistorSetFileTest, SectionsInAnyOrderAndLetterCase) {
     const std::string bytes = platform::JoinCrLf(
-        Concat(EmptyHeader(),
+        Concat(EmptyHeader("RS400A"),
                {
                    "! 100 KOHM (model qx rs409a)",
                    "!frequency : ...",
@@ -531,7 +523,8 @@ TEST_F(ResistorSetFileTest, UncertaintyOnARowWithoutFormatIsKept) {
 TEST_F(ResistorSetFileTest, FileEndingInsideHeadingLinesStopsThere) {
     cInstrRS400A d;
     Fill(d, 2, {"1\ta\tb\tc\td"});
-    ASSERT_TRUE(Load(d, platform::JoinCrLf(Concat(EmptyHeader(), {"!High", "! 10 ohm"}))).ok);
+    ASSERT_TRUE(
+        Load(d, platform::JoinCrLf(Concat(EmptyHeader("RS400A"), {"!High", "! 10 ohm"}))).ok);
     EXPECT_EQ(Shown(d, 2)[1], "1|a|b|c|d");
 }
 

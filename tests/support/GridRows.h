@@ -1,5 +1,6 @@
 #pragma once
-// Moving a page of calibration data through a grid, as the editors do.
+// Calibration file lines and moving a page of calibration data through a
+// grid, as the editors do.
 
 #include <cstdint>
 #include <string>
@@ -9,6 +10,25 @@
 #include "caldata/cifCaldata.h"
 
 namespace testsupport {
+
+// The six header lines of a calibration file.
+inline std::vector<std::string> HeaderLines(const std::string& model, const std::string& serial,
+                                            const std::string& cal, const std::string& calNo,
+                                            const std::string& due, const std::string& comment) {
+    return {"#MODEL_NO : " + model, "#SER_NO   : " + serial, "#CAL_DATE : " + cal,
+            "#CAL_NO   : " + calNo, "#DUE_DATE : " + due,    "#COMMENT  : " + comment};
+}
+
+// The header of a new object whose fields were never set.
+inline std::vector<std::string> EmptyHeader(const std::string& model) {
+    return HeaderLines(model, "", "00000", "", "00000", "");
+}
+
+inline std::vector<std::string> Concat(std::vector<std::string> a,
+                                       const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // Puts rows (cells joined by tabs) into a page through a grid of `cols` columns.
 inline void FillPage(cifCaldata& d, int page, int cols, const std::vector<std::string>& rows) {

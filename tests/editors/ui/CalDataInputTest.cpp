@@ -32,6 +32,7 @@
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "support/GridRows.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -50,8 +51,7 @@ const std::string kPwRefTail = " (Ref.)    :     0.0    :    0.0    :     0.0  "
 
 std::string Header(const std::string& model, const std::string& serial, const std::string& cal,
                    const std::string& calNo, const std::string& due, const std::string& comment) {
-    return CrLf({"#MODEL_NO : " + model, "#SER_NO   : " + serial, "#CAL_DATE : " + cal,
-                 "#CAL_NO   : " + calNo, "#DUE_DATE : " + due, "#COMMENT  : " + comment});
+    return platform::JoinCrLf(testsupport::HeaderLines(model, serial, cal, calNo, due, comment));
 }
 
 std::string PwBody(std::initializer_list<std::string> rows) {
