@@ -162,11 +162,11 @@ bool ListSubFolders(const std::string& folder, std::vector<std::string>& names) 
     return true;
 }
 
-int ListSerialFiles(const std::string& modelFolder) {
+std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder) {
+    std::vector<CalListEntry> list;
     if (modelFolder.empty()) {
-        return -1;
+        return list;
     }
-    gCalList.clear();
     for (const platform::DirEntry& e : platform::ListFolder(modelFolder)) {
         if (!HasNoExtension(e.name) || !IsCalFileName(e.name)) {
             continue;
@@ -180,9 +180,17 @@ int ListSerialFiles(const std::string& modelFolder) {
             continue;
         }
         if (ReadListEntry(reader, entry)) {
-            gCalList.push_back(std::move(entry));
+            list.push_back(std::move(entry));
         }
     }
+    return list;
+}
+
+int ListSerialFiles(const std::string& modelFolder) {
+    if (modelFolder.empty()) {
+        return -1;
+    }
+    gCalList = ListCalFiles(modelFolder);
     return static_cast<int>(gCalList.size());
 }
 

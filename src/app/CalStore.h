@@ -38,11 +38,15 @@ extern std::vector<CalListEntry> gCalList;
 // folder or a file. A folder with nothing gives the single entry "*".
 bool ListSubFolders(const std::string& folder, std::vector<std::string>& names);
 
-// Lists the calibration files of one model folder into gCalList and returns
-// their number; -1 for an empty folder text (gCalList is then left as it was).
-// Entries whose name cannot be read as a file (a folder, no rights) and files
-// whose older-form first line holds a line break are not listed; a file that
-// ends inside its header is listed with the fields it has.
+// The calibration files of one model folder with their header fields, in
+// listing order; touches no global. Entries whose name cannot be read as a
+// file (a folder, no rights) and files whose older-form first line holds a
+// line break are not listed; a file that ends inside its header is listed
+// with the fields it has. An empty folder text gives no entries.
+std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder);
+
+// Fills gCalList with ListCalFiles(modelFolder) and returns the count; -1 for
+// an empty folder text (gCalList is then left as it was).
 int ListSerialFiles(const std::string& modelFolder);
 
 // Whether ListSerialFiles lists a file with these contents: not when its

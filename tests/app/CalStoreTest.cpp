@@ -214,6 +214,24 @@ TEST(ListSerialFiles, EmptyFolderTextMissingFolderAndRefill) {
     EXPECT_TRUE(gCalList.empty());
 }
 
+TEST(ListCalFiles, ReturnsTheListingWithoutTouchingTheSharedTable) {
+    TempDir dir;
+    dir.Write("PW20A/SN00001", NewHeader("PW20A", "A1"));
+    dir.Write("PW20A/SN00002", NewHeader("PW20A", "A2"));
+    dir.Write("PW10A/SN00003", NewHeader("PW10A", "B3"));
+    ASSERT_EQ(ListSerialFiles(dir / "PW10A"), 1);
+
+    const std::vector<CalListEntry> listed = ListCalFiles(dir / "PW20A");
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].SerialNumber, "A1");
+    EXPECT_EQ(listed[1].Path, platform::JoinPath(dir / "PW20A", "SN00002"));
+    // The shared table still holds the earlier listing.
+    ASSERT_EQ(gCalList.size(), 1u);
+    EXPECT_EQ(gCalList[0].SerialNumber, "B3");
+    EXPECT_TRUE(ListCalFiles("").empty());
+    EXPECT_EQ(gCalList.size(), 1u);
+}
+
 TEST(ListSubFolders, ModelsInListingOrderUpperCasedEmptyAsStar) {
     TempDir dir;
     dir.Write("pw20a/SN1", "x");
