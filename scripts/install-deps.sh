@@ -5,14 +5,19 @@ set -euo pipefail
 # qt6-base-dev brings Qt Test, the GL headers Qt's CMake files look for, and the
 # platform plugins (xcb for the desktop, offscreen for the tests); Qt's CMake
 # files need pkg-config. libgmock-dev brings libgtest-dev and the GoogleTest
-# sources; clang-format serves the style test. Nothing here needs a display:
-# the tests run on the offscreen platform.
+# sources; clang-format serves the style test. locales provides a German
+# locale (decimal comma) for the test that the number rules ignore the host
+# locale. Nothing here needs a display: the tests run on the
+# offscreen platform.
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
+    locales
 )
+# The locale with a decimal comma that the number rules must ignore.
+test_locale=de_DE.UTF-8
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,7 +26,11 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+have_locale() {
+    locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'
+}
+
+if [ ${#missing[@]} -eq 0 ] && have_locale; then
     exit 0
 fi
 
@@ -30,13 +39,24 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
     SUDO=(sudo)
 else
-    echo "These packages are missing: ${missing[*]}" >&2
-    echo "Install them as root (apt-get install ...), or install sudo, then run this again." >&2
+    echo "Missing packages: ${missing[*]:-none}; ${test_locale} generated: $(have_locale && echo yes || echo no)" >&2
+    echo "Install them and generate the locale as root (apt-get install ..., locale-gen), or install sudo, then run this again." >&2
     exit 1
 fi
 
-echo "Installing: ${missing[*]}"
-# env passes the setting through sudo, which would otherwise drop it.
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    # env passes the setting through sudo, which would otherwise drop it.
+    "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if ! have_locale; then
+    echo "Generating the locale ${test_locale}"
+    "${SUDO[@]}" sed -i "s/^# *\(${test_locale} UTF-8\)/\1/" /etc/locale.gen
+    if ! grep -qx "${test_locale} UTF-8" /etc/locale.gen; then
+        echo "${test_locale} UTF-8" | "${SUDO[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+    "${SUDO[@]}" locale-gen
+fi

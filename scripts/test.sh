@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless,
-# first in the normal build, then in the AddressSanitizer + UBSan build.
+# first in the normal build, then in the AddressSanitizer + UBSan build. Warnings are errors in both. A test that skips itself fails the
+# run: every rule is checked on every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 for preset in default sanitize; do
     echo "=== ${preset} ==="
     cmake --preset "${preset}"
     cmake --build --preset "${preset}"
-    ctest --preset "${preset}"
+    ctest --preset "${preset}" | tee "$log"
+    if grep -q "tests did not run" "$log"; then
+        echo "Some tests were skipped in the ${preset} build." >&2
+        exit 1
+    fi
 done
