@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/CommonString.h"
 #include "caldata/CalGrid.h"
+#include "caldata/Models.h"
 #include "caldata/NumberFormat.h"
 
 std::string gPointDialogResult;
@@ -13,15 +13,18 @@ namespace pointentry {
 const char* const kDuplicatePointMessage = "Cannot add to same calibration point";
 
 TableKind KindOfModel(std::string_view model) {
-    const std::string upper = ToUpperAscii(model);
-    if (upper == "PW10A" || upper == "PW10D" || upper == "PW20A") {
-        return TableKind::MHzSensor;
+    const caldata::ModelInfo* info = caldata::FindModel(model);
+    if (info == nullptr) {
+        return TableKind::Unknown;
     }
-    if (upper == "PW30A") {
-        return TableKind::GHzSensor;
-    }
-    if (upper == "AT50G" || upper == "AT50H") {
-        return TableKind::Attenuator;
+    switch (info->kind) {
+        case caldata::ModelKind::PowerSensor:
+            return info->frequencyUnit == "GHz" ? TableKind::GHzSensor : TableKind::MHzSensor;
+        case caldata::ModelKind::Attenuator:
+            return TableKind::Attenuator;
+        case caldata::ModelKind::TabbedSet:
+        case caldata::ModelKind::Kit:
+            break;
     }
     return TableKind::Unknown;
 }

@@ -26,7 +26,8 @@ enum class TableKind {
     Unknown,
 };
 
-// The table kind of a model number (upper-cased first).
+// The table kind of a model number (letter case ignored), from the model
+// table.
 TableKind KindOfModel(std::string_view model);
 
 // A power sensor's entered value in the table's unit: MHz tables multiply
