@@ -1,0 +1,95 @@
+#include "station/StationFolders.h"
+
+#include "app/CommonString.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/TextFile.h"
+
+std::vector<std::string> ListStations(const std::string& stationDir) {
+    std::vector<std::string> names;
+    for (const platform::DirEntry& entry : platform::ListFolder(stationDir)) {
+        if (entry.name.find('.') == std::string::npos && entry.name != kIndexFileName) {
+            names.push_back(entry.name);
+        }
+    }
+    return names;
+}
+
+bool IsStationName(std::string_view name) {
+    return platform::IsSafeFileName(name) && name.find('.') == std::string_view::npos &&
+           ToUpperAscii(name) != kIndexFileName;
+}
+
+std::string StationFolderPath(const std::string& stationDir, const std::string& name) {
+    return platform::JoinPath(stationDir, name);
+}
+
+platform::Result MakeStation(const std::string& stationDir, const std::string& name) {
+    if (!IsStationName(name)) {
+        return platform::Result::Fail("\"" + name + "\" cannot name a station folder.");
+    }
+    return platform::MakeFolder(StationFolderPath(stationDir, name));
+}
+
+platform::Result DeleteStation(const std::string& stationDir, const std::string& name) {
+    if (!platform::IsSafeFileName(name)) {
+        return platform::Result::Fail("\"" + name + "\" is not a station of " + stationDir + ".");
+    }
+    return platform::MoveToTrash(StationFolderPath(stationDir, name));
+}
+
+std::vector<std::string> ListInstrumentFiles(const std::string& stationFolder) {
+    std::vector<std::string> names;
+    for (const platform::DirEntry& entry : platform::ListFolder(stationFolder)) {
+        if (!entry.isFolder && entry.name != kIndexFileName) {
+            names.push_back(entry.name);
+        }
+    }
+    return names;
+}
+
+platform::Result WriteStationIndex(const std::string& stationDir,
+                                   const std::vector<std::string>& stations) {
+    return platform::SaveTextLines(platform::JoinPath(stationDir, kIndexFileName), stations);
+}
+
+platform::Result WriteInstrumentIndex(const std::string& stationFolder,
+                                      const std::vector<std::string>& instruments) {
+    std::vector<std::string> lines = instruments;
+    lines.emplace_back(kIndexFileName);
+    return platform::SaveTextLines(platform::JoinPath(stationFolder, kIndexFileName), lines);
+}
+
+platform::Result ClearStationFolder(const std::string& stationFolder) {
+    platform::Result outcome;
+    for (const platform::DirEntry& entry : platform::ListFolder(stationFolder)) {
+        platform::Result moved =
+            platform::MoveToTrash(platform::JoinPath(stationFolder, entry.name));
+        if (!moved && outcome) {
+            outcome = std::move(moved);
+        }
+    }
+    return outcome;
+}
+
+std::vector<StationRecordEntry> ListStationRecords(const std::string& stationDir) {
+    std::vector<StationRecordEntry> out;
+    for (const std::string& station : ListStations(stationDir)) {
+        const std::string folder = StationFolderPath(stationDir, station);
+        if (!platform::IsFolder(folder)) {
+            continue;
+        }
+        for (const std::string& file : ListInstrumentFiles(folder)) {
+            StationRecordEntry entry;
+            entry.station = station;
+            entry.fileName = file;
+            entry.path = platform::JoinPath(folder, file);
+            entry.loaded = LoadInstrumentRecord(entry.path, entry.record);
+            if (const std::optional<RecordDate> due = RecordDueDate(entry.record)) {
+                entry.due = *due;
+            }
+            out.push_back(std::move(entry));
+        }
+    }
+    return out;
+}

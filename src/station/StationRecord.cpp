@@ -1,0 +1,229 @@
+#include "station/StationRecord.h"
+
+#include <cmath>
+
+#include "app/CommonString.h"
+#include "app/MainModule.h"
+#include "caldata/NumberFormat.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+// A record line holds at most 30 words; the list has room for 32.
+constexpr size_t kLineWords = 32;
+// The due date value is read as day, month and year.
+constexpr size_t kDateWords = 3;
+
+std::string TrimTrailingBlanks(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') {
+        s.remove_suffix(1);
+    }
+    return std::string(s);
+}
+
+// Cut at the first NUL, blanks removed at both ends.
+std::string CutAtNulTrimmed(std::string_view s) {
+    const size_t nul = s.find('\0');
+    if (nul != std::string_view::npos) {
+        s = s.substr(0, nul);
+    }
+    return TrimBlanks(s);
+}
+
+// The number at the start of a word, written plainly ("15" for "15", "0" for
+// a word that is no number).
+std::string PlainNumber(std::string_view word) {
+    return PlainDecimal(NumericValue(word));
+}
+
+// A number of a box as a 16-bit integer: rounded to the nearest whole number
+// (halves to even); nothing outside the 16-bit range.
+std::optional<std::int16_t> ToInt16(double value) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(rounded);
+}
+
+}  // namespace
+
+void ParseRecordLine(std::string_view line, std::string& label, std::string& value) {
+    std::vector<std::string> w(kLineWords);
+    const int count = SplitWords(line, w);
+    size_t first = 1;  // index of the value's first word
+    if (w[0] == "MODEL" || w[0] == "SERIAL") {
+        label = w[0] + " " + w[1];
+        first = 2;
+    } else if (w[0] == "ADDRESS") {
+        if (w[1] == "TYPE") {
+            label = "ADDRESS TYPE";
+            first = 2;
+        } else {
+            label = "ADDRESS";
+            first = 1;
+        }
+    } else if (w[0] == "CAL") {
+        if (w[1] == "DATA") {
+            label = "CAL DATA";
+            first = 2;
+        } else {
+            label = w[0] + " " + w[1] + " " + w[2];
+            first = 3;
+        }
+    } else {
+        label = w[0];
+        first = 1;
+    }
+    value.clear();
+    for (size_t i = first; i < static_cast<size_t>(count); ++i) {
+        const std::string word = TrimTrailingBlanks(w[i]);
+        if (word.empty()) {
+            continue;
+        }
+        if (!value.empty()) {
+            value += ' ';
+        }
+        value += word;
+    }
+}
+
+std::optional<RecordDate> RecordDueDate(const InstrumentRecord& record) {
+    const std::optional<std::int16_t> year = ToInt16(NumericValue(record.DueYear));
+    const std::optional<std::int16_t> day = ToInt16(NumericValue(record.DueDay));
+    if (!year || !day) {
+        return std::nullopt;
+    }
+    return RecordDate{*year, GetMonthNumber(record.DueMonth), *day};
+}
+
+bool HasValidDueDate(const InstrumentRecord& record) {
+    const std::optional<RecordDate> date = RecordDueDate(record);
+    return date && IsValidDate(date->year, date->month, date->day);
+}
+
+std::string DueDateText(const InstrumentRecord& record) {
+    return TrimBlanks(record.DueDay) + " " + TrimBlanks(record.DueMonth) + " " +
+           TrimBlanks(record.DueYear);
+}
+
+std::vector<std::string> RecordLines(const InstrumentRecord& r) {
+    return {
+        "MODEL NUMBER " + r.ModelNumber,
+        "SERIAL NUMBER " + r.SerialNumber,
+        "ADDRESS TYPE " + r.AddressType,
+        "ADDRESS " + r.Address,
+        "STATION " + r.Station,
+        "OPTIONS " + r.Options,
+        "AVAILABILITY " + r.Availability,
+        "CAL DUE DATE " + DueDateText(r),
+        "ASSET " + r.Asset,
+        "TRACE " + r.Trace,
+        "COMMENT " + r.Comment,
+        "CAL DATA " + r.CalData,
+    };
+}
+
+bool IsRecordFileName(std::string_view model) {
+    return platform::IsSafeFileName(model) && ToUpperAscii(model) != "INDEX";
+}
+
+std::string RecordFilePath(const std::string& stationFolder, const std::string& model) {
+    return platform::JoinPath(stationFolder, platform::HostFileName(model));
+}
+
+RecordSaveResult SaveInstrumentRecord(const std::string& stationFolder,
+                                      const InstrumentRecord& record) {
+    if (!HasValidDueDate(record)) {
+        return {RecordSaveOutcome::InvalidDate, "The due date is not a valid date."};
+    }
+    if (!IsRecordFileName(record.ModelNumber)) {
+        return {RecordSaveOutcome::CannotSave,
+                "The model number \"" + record.ModelNumber + "\" cannot name a file."};
+    }
+    const platform::Result written = platform::SaveTextLines(
+        RecordFilePath(stationFolder, record.ModelNumber), RecordLines(record));
+    if (!written) {
+        return {RecordSaveOutcome::CannotSave, written.message};
+    }
+    return {};
+}
+
+bool ReadInstrumentRecord(const std::string& bytes, InstrumentRecord& record,
+                          RecordLabelsSeen* seen) {
+    if (bytes.empty()) {
+        return false;
+    }
+    RecordLabelsSeen labels;
+    InstrumentRecord r = record;
+    platform::TextItemReader reader(bytes);
+    std::string label;
+    std::string value;
+    while (!reader.AtEnd()) {
+        ParseRecordLine(reader.ReadTextLine(), label, value);
+        if (label == "MODEL NUMBER") {
+            r.ModelNumber = value;
+            labels.modelNumber = true;
+        } else if (label == "SERIAL NUMBER") {
+            r.SerialNumber = value;
+            labels.serialNumber = true;
+        } else if (label == "ADDRESS TYPE") {
+            const std::string type = TrimTrailingBlanks(value);
+            r.AddressType = type == "QX-IB" ? "GP-IB" : type.empty() ? "NONE" : type;
+            labels.addressType = true;
+        } else if (label == "ADDRESS") {
+            r.Address = value;
+            labels.address = true;
+        } else if (label == "STATION") {
+            r.Station = value;
+            labels.station = true;
+        } else if (label == "OPTIONS") {
+            r.Options = value;
+            labels.options = true;
+        } else if (label == "AVAILABILITY") {
+            r.Availability = value;
+            labels.availability = true;
+        } else if (label == "CAL DUE DATE") {
+            if (value.empty()) {
+                r.DueYear = "2000";
+                r.DueMonth = "JAN";
+                r.DueDay = "1";
+            } else {
+                std::vector<std::string> parts(kDateWords);
+                SplitWords(value, parts);
+                r.DueYear = PlainNumber(parts[2]);
+                r.DueMonth = CutAtNulTrimmed(parts[1]);
+                r.DueDay = PlainNumber(parts[0]);
+            }
+            labels.dueDate = true;
+        } else if (label == "ASSET") {
+            r.Asset = value;
+            labels.asset = true;
+        } else if (label == "TRACE") {
+            r.Trace = value;
+            labels.trace = true;
+        } else if (label == "COMMENT") {
+            r.Comment = value;
+            labels.comment = true;
+        } else if (label == "CAL DATA") {
+            r.CalData = value;
+            labels.calData = true;
+        }
+    }
+    record = std::move(r);
+    if (seen != nullptr) {
+        *seen = labels;
+    }
+    return true;
+}
+
+bool LoadInstrumentRecord(const std::string& path, InstrumentRecord& record,
+                          RecordLabelsSeen* seen) {
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes)) {
+        return false;
+    }
+    return ReadInstrumentRecord(bytes, record, seen);
+}

@@ -1,0 +1,136 @@
+#pragma once
+// One instrument record of a station: a text file named by the instrument's
+// model number, twelve labelled lines, each a fixed label (ending with a blank)
+// followed by the value, every line ended by CR LF. The test stations' software
+// reads these files, so the written bytes are fixed:
+//
+//   MODEL NUMBER <model>          ADDRESS TYPE <GP-IB|GPIO|SERIAL|NONE>
+//   SERIAL NUMBER <serial>        ADDRESS <bus address>
+//   STATION <text>                OPTIONS <options>
+//   AVAILABILITY <text>           CAL DUE DATE <day> <month name> <year>
+//   ASSET <text>  TRACE <text>    COMMENT <text>     CAL DATA <reference>
+//
+// (in the order MODEL NUMBER, SERIAL NUMBER, ADDRESS TYPE, ADDRESS, STATION,
+// OPTIONS, AVAILABILITY, CAL DUE DATE, ASSET, TRACE, COMMENT, CAL DATA).
+//
+// Texts are 8-bit file text; the file name is the model number in the host's
+// file-name encoding.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Result.h"
+
+// The fields of one record, as the instrument editor shows them. The due date
+// is kept as its three parts: day and year as typed, the month as its name
+// ("JAN".."DEC", or "" when none is chosen).
+struct InstrumentRecord {
+    std::string ModelNumber;
+    std::string SerialNumber;
+    std::string AddressType;
+    std::string Address;
+    std::string Station;
+    std::string Options;
+    std::string Availability;
+    std::string DueDay;
+    std::string DueMonth;
+    std::string DueYear;
+    std::string Asset;
+    std::string Trace;
+    std::string Comment;
+    std::string CalData;
+};
+
+// The address types the editor offers, in its order.
+inline constexpr const char* kAddressTypes[] = {"GP-IB", "GPIO", "SERIAL", "NONE"};
+
+// Splits one record line into its label and value: the line's words (at most
+// 30, blanks, tabs and line breaks separating them); the label is
+// "MODEL <w2>", "SERIAL <w2>", "ADDRESS TYPE" or "ADDRESS", "CAL DATA" or
+// "CAL <w2> <w3>", or else the first word; the value is the words after the
+// label joined by single blanks.
+void ParseRecordLine(std::string_view line, std::string& label, std::string& value);
+
+// The due date of the record as numbers: the numeric values of the day and
+// year texts (rounded to whole numbers) and the month's number (0 when the
+// month is no month name). Nothing when the day or the year lies outside the
+// 16-bit range.
+struct RecordDate {
+    std::int16_t year = 0;
+    std::int16_t month = 0;
+    std::int16_t day = 0;
+};
+std::optional<RecordDate> RecordDueDate(const InstrumentRecord& record);
+
+// Whether the due date is a real date (29 FEB only in leap years).
+bool HasValidDueDate(const InstrumentRecord& record);
+
+// "CAL DUE DATE " line value: trimmed day, blank, trimmed month, blank,
+// trimmed year.
+std::string DueDateText(const InstrumentRecord& record);
+
+// The twelve lines of the record file, without line ends. Values are written
+// as they stand (no trimming), except the due date (DueDateText).
+std::vector<std::string> RecordLines(const InstrumentRecord& record);
+
+// Whether a model number can name a record file: a plain file name (no path
+// separator, not "." or "..", no control character or character the file
+// systems refuse) and not "INDEX" in any letter case, which would collide
+// with the station's index file.
+bool IsRecordFileName(std::string_view model);
+
+// The record file of `model` in `stationFolder` (the model number in the
+// host's file-name encoding). Only for a model number IsRecordFileName takes.
+std::string RecordFilePath(const std::string& stationFolder, const std::string& model);
+
+enum class RecordSaveOutcome {
+    Saved,
+    InvalidDate,  // the due date is no real date; nothing was written
+    CannotSave,   // the file name is not usable or the file could not be written
+};
+struct RecordSaveResult {
+    RecordSaveOutcome outcome = RecordSaveOutcome::Saved;
+    std::string reason;  // why a CannotSave happened
+};
+
+// Checks the due date and writes the record file `stationFolder`/model number,
+// replacing an old one only once the new one is complete. A model number that
+// IsRecordFileName refuses is never opened.
+RecordSaveResult SaveInstrumentRecord(const std::string& stationFolder,
+                                      const InstrumentRecord& record);
+
+// Which labels a loaded record file held (its later lines win).
+struct RecordLabelsSeen {
+    bool modelNumber = false;
+    bool serialNumber = false;
+    bool addressType = false;
+    bool address = false;
+    bool station = false;
+    bool options = false;
+    bool availability = false;
+    bool dueDate = false;
+    bool asset = false;
+    bool trace = false;
+    bool comment = false;
+    bool calData = false;
+};
+
+// Reads a record file line by line (leading blanks skipped, a comma or a
+// double quote ordinary characters) into `record`: each line with a known
+// label sets its field, other lines are ignored, fields without a line keep
+// what they held. The rules per label:
+//   ADDRESS TYPE  "QX-IB" becomes "GP-IB", an empty value "NONE";
+//   CAL DUE DATE  an empty value gives 1 JAN 2000; otherwise its first three
+//                 words are day, month and year, the day and the year taken
+//                 as numbers (written plainly), the month as written.
+// False, with `record` untouched, for an empty file or one that cannot be
+// read.
+bool LoadInstrumentRecord(const std::string& path, InstrumentRecord& record,
+                          RecordLabelsSeen* seen = nullptr);
+
+// The same on a record file's bytes.
+bool ReadInstrumentRecord(const std::string& bytes, InstrumentRecord& record,
+                          RecordLabelsSeen* seen = nullptr);

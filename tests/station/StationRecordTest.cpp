@@ -1,0 +1,333 @@
+#include "station/StationRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Path.h"
+#include "support/TempDir.h"
+
+using testsupport::CrLf;
+using testsupport::Exists;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+
+namespace {
+
+InstrumentRecord FullRecord() {
+    InstrumentRecord r;
+    r.ModelNumber = "PW20A";
+    r.SerialNumber = "12345-678";
+    r.AddressType = "GP-IB";
+    r.Address = "13";
+    r.Station = "LINE 2";
+    r.Options = "001";
+    r.Availability = "YES";
+    r.DueDay = "15";
+    r.DueMonth = "MAR";
+    r.DueYear = "2002";
+    r.Asset = "A-77";
+    r.Trace = "NIST 4711";
+    r.Comment = "annual check";
+    r.CalData = "PW20A/SN45678";
+    return r;
+}
+
+const std::string kFullRecordBytes = CrLf({
+    "MODEL NUMBER PW20A",
+    "SERIAL NUMBER 12345-678",
+    "ADDRESS TYPE GP-IB",
+    "ADDRESS 13",
+    "STATION LINE 2",
+    "OPTIONS 001",
+    "AVAILABILITY YES",
+    "CAL DUE DATE 15 MAR 2002",
+    "ASSET A-77",
+    "TRACE NIST 4711",
+    "COMMENT annual check",
+    "CAL DATA PW20A/SN45678",
+});
+
+void ExpectSameRecord(const InstrumentRecord& a, const InstrumentRecord& b) {
+    EXPECT_EQ(a.ModelNumber, b.ModelNumber);
+    EXPECT_EQ(a.SerialNumber, b.SerialNumber);
+    EXPECT_EQ(a.AddressType, b.AddressType);
+    EXPECT_EQ(a.Address, b.Address);
+    EXPECT_EQ(a.Station, b.Station);
+    EXPECT_EQ(a.Options, b.Options);
+    EXPECT_EQ(a.Availability, b.Availability);
+    EXPECT_EQ(a.DueDay, b.DueDay);
+    EXPECT_EQ(a.DueMonth, b.DueMonth);
+    EXPECT_EQ(a.DueYear, b.DueYear);
+    EXPECT_EQ(a.Asset, b.Asset);
+    EXPECT_EQ(a.Trace, b.Trace);
+    EXPECT_EQ(a.Comment, b.Comment);
+    EXPECT_EQ(a.CalData, b.CalData);
+}
+
+TEST(InstrumentRecordFile, EveryFieldWrittenByteForByteAndReadBack) {
+    TempDir dir;
+    const RecordSaveResult saved = SaveInstrumentRecord(dir.path(), FullRecord());
+    ASSERT_EQ(saved.outcome, RecordSaveOutcome::Saved) << saved.reason;
+    EXPECT_EQ(ReadBytes(dir / "PW20A"), kFullRecordBytes);
+
+    InstrumentRecord back;
+    RecordLabelsSeen seen;
+    ASSERT_TRUE(LoadInstrumentRecord(dir / "PW20A", back, &seen));
+    ExpectSameRecord(back, FullRecord());
+    EXPECT_TRUE(seen.modelNumber && seen.serialNumber && seen.addressType && seen.address &&
+                seen.station && seen.options && seen.availability && seen.dueDate && seen.asset &&
+                seen.trace && seen.comment && seen.calData);
+}
+
+TEST(InstrumentRecordFile, ValuesWrittenUntrimmedDueDateFromTrimmedParts) {
+    InstrumentRecord r = FullRecord();
+    r.Comment = "  two  blanks ";
+    r.DueDay = " 5 ";
+    r.DueYear = "2002 ";
+    const std::vector<std::string> lines = RecordLines(r);
+    ASSERT_EQ(lines.size(), 12U);
+    EXPECT_EQ(lines[7], "CAL DUE DATE 5 MAR 2002");
+    EXPECT_EQ(lines[10], "COMMENT   two  blanks ");
+    // Read back, the words are joined by single blanks.
+    InstrumentRecord back;
+    ASSERT_TRUE(ReadInstrumentRecord(CrLf({lines[10], lines[7]}), back));
+    EXPECT_EQ(back.Comment, "two blanks");
+    EXPECT_EQ(back.DueDay, "5");
+}
+
+TEST(InstrumentRecordFile, ValueWithCommaOrQuoteSurvivesSaveAndLoad) {
+    TempDir dir;
+    InstrumentRecord r = FullRecord();
+    r.Comment = "checked, adjusted \"A\", ok";
+    r.Trace = "lab 3,shelf 2";
+    ASSERT_EQ(SaveInstrumentRecord(dir.path(), r).outcome, RecordSaveOutcome::Saved);
+    EXPECT_NE(ReadBytes(dir / "PW20A").find("COMMENT checked, adjusted \"A\", ok\r\n"),
+              std::string::npos);
+    InstrumentRecord back;
+    ASSERT_TRUE(LoadInstrumentRecord(dir / "PW20A", back));
+    ExpectSameRecord(back, r);
+}
+
+struct LineCase {
+    const char* line;
+    const char* label;
+    const char* value;
+};
+
+class ParseRecordLineCases : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ParseRecordLineCases, LabelAndValue) {
+    std::string label = "stale";
+    std::string value = "stale";
+    ParseRecordLine(GetParam().line, label, value);
+    EXPECT_EQ(label, GetParam().label);
+    EXPECT_EQ(value, GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseRecordLineCases,
+    ::testing::Values(LineCase{"CAL DUE DATE 15 MAR 2002", "CAL DUE DATE", "15 MAR 2002"},
+                      LineCase{"MODEL NUMBER PW20A", "MODEL NUMBER", "PW20A"},
+                      LineCase{"SERIAL NUMBER  12 34 ", "SERIAL NUMBER", "12 34"},
+                      LineCase{"ADDRESS TYPE GP-IB", "ADDRESS TYPE", "GP-IB"},
+                      LineCase{"ADDRESS 13", "ADDRESS", "13"},
+                      LineCase{"ADDRESS TYPE", "ADDRESS TYPE", ""},
+                      LineCase{"CAL DATA x\ty", "CAL DATA", "x y"},
+                      LineCase{"   COMMENT\ta  b", "COMMENT", "a b"},
+                      LineCase{"MODEL", "MODEL ", ""}, LineCase{"CAL DUE", "CAL DUE ", ""},
+                      LineCase{"STATION", "STATION", ""}, LineCase{"", "", ""},
+                      LineCase{"model number PW20A", "model", "number PW20A"}));
+
+TEST(ParseRecordLine, KeepsAtMostThirtyWords) {
+    std::string line = "COMMENT";
+    for (int i = 1; i <= 40; ++i) {
+        line += " w" + std::to_string(i);
+    }
+    std::string label;
+    std::string value;
+    ParseRecordLine(line, label, value);
+    EXPECT_EQ(label, "COMMENT");
+    // The label is the first of the thirty words.
+    EXPECT_EQ(value.substr(value.rfind(' ') + 1), "w29");
+}
+
+TEST(InstrumentRecordFile, AddressTypeRules) {
+    struct Case {
+        const char* line;
+        const char* shown;
+    };
+    for (const Case c : {Case{"ADDRESS TYPE QX-IB", "GP-IB"}, Case{"ADDRESS TYPE ", "NONE"},
+                         Case{"ADDRESS TYPE", "NONE"}, Case{"ADDRESS TYPE SERIAL  ", "SERIAL"},
+                         Case{"ADDRESS TYPE USB", "USB"}}) {
+        InstrumentRecord r;
+        r.AddressType = "stale";
+        ASSERT_TRUE(ReadInstrumentRecord(CrLf({c.line}), r)) << c.line;
+        EXPECT_EQ(r.AddressType, c.shown) << c.line;
+    }
+}
+
+TEST(InstrumentRecordFile, QxIbIsSavedAsGpIbNextTime) {
+    TempDir dir;
+    dir.Write("PW20A",
+              CrLf({"MODEL NUMBER PW20A", "ADDRESS TYPE QX-IB", "CAL DUE DATE 1 JAN 2003"}));
+    InstrumentRecord r;
+    ASSERT_TRUE(LoadInstrumentRecord(dir / "PW20A", r));
+    ASSERT_EQ(SaveInstrumentRecord(dir.path(), r).outcome, RecordSaveOutcome::Saved);
+    EXPECT_NE(ReadBytes(dir / "PW20A").find("\r\nADDRESS TYPE GP-IB\r\n"), std::string::npos);
+}
+
+TEST(InstrumentRecordFile, DueDateRules) {
+    struct Case {
+        const char* line;
+        const char* day;
+        const char* month;
+        const char* year;
+    };
+    for (const Case c : {
+             Case{"CAL DUE DATE 15 MAR 2002", "15", "MAR", "2002"},
+             Case{"CAL DUE DATE", "1", "JAN", "2000"},
+             Case{"CAL DUE DATE   ", "1", "JAN", "2000"},
+             Case{"CAL DUE DATE 05 APR 02003", "5", "APR", "2003"},
+             Case{"CAL DUE DATE 7", "7", "", "0"},
+             Case{"CAL DUE DATE x mar y", "0", "mar", "0"},
+             Case{"CAL DUE DATE 1 FEB 2004 extra words", "1", "FEB", "2004"},
+         }) {
+        InstrumentRecord r;
+        ASSERT_TRUE(ReadInstrumentRecord(CrLf({c.line}), r)) << c.line;
+        EXPECT_EQ(r.DueDay, c.day) << c.line;
+        EXPECT_EQ(r.DueMonth, c.month) << c.line;
+        EXPECT_EQ(r.DueYear, c.year) << c.line;
+    }
+}
+
+TEST(InstrumentRecordFile, EmptyDueDateSavedAsFirstOfJanuary2000) {
+    TempDir dir;
+    dir.Write("AT50G", CrLf({"MODEL NUMBER AT50G", "CAL DUE DATE "}));
+    InstrumentRecord r;
+    ASSERT_TRUE(LoadInstrumentRecord(dir / "AT50G", r));
+    ASSERT_EQ(SaveInstrumentRecord(dir.path(), r).outcome, RecordSaveOutcome::Saved);
+    EXPECT_NE(ReadBytes(dir / "AT50G").find("\r\nCAL DUE DATE 1 JAN 2000\r\n"), std::string::npos);
+}
+
+TEST(InstrumentRecordFile, LeapDayOnlyInLeapYears) {
+    TempDir dir;
+    InstrumentRecord r = FullRecord();
+    r.DueDay = "29";
+    r.DueMonth = "FEB";
+    r.DueYear = "2000";
+    ASSERT_EQ(SaveInstrumentRecord(dir.path(), r).outcome, RecordSaveOutcome::Saved);
+    EXPECT_NE(ReadBytes(dir / "PW20A").find("CAL DUE DATE 29 FEB 2000\r\n"), std::string::npos);
+
+    r.ModelNumber = "PW30A";
+    r.DueYear = "1900";
+    EXPECT_EQ(SaveInstrumentRecord(dir.path(), r).outcome, RecordSaveOutcome::InvalidDate);
+    EXPECT_FALSE(Exists(dir / "PW30A"));
+}
+
+TEST(InstrumentRecordFile, InvalidDatesWriteNothing) {
+    TempDir dir;
+    dir.Write("PW20A", "old");
+    struct Case {
+        const char* day;
+        const char* month;
+        const char* year;
+    };
+    for (const Case c : {Case{"31", "APR", "2001"}, Case{"1", "", "2001"}, Case{"1", "jan", "2001"},
+                         Case{"0", "JAN", "2001"}, Case{"Day", "JAN", "Year"},
+                         Case{"1", "JAN", "99999"}, Case{"40000", "JAN", "2001"}}) {
+        InstrumentRecord r = FullRecord();
+        r.DueDay = c.day;
+        r.DueMonth = c.month;
+        r.DueYear = c.year;
+        EXPECT_EQ(SaveInstrumentRecord(dir.path(), r).outcome, RecordSaveOutcome::InvalidDate)
+            << c.day << " " << c.month << " " << c.year;
+    }
+    EXPECT_EQ(ReadBytes(dir / "PW20A"), "old");
+}
+
+TEST(InstrumentRecordFile, ModelNumberMustNameAPlainFileNotTheIndex) {
+    TempDir dir;
+    dir.MakeFolder("st");
+    dir.Write("st/INDEX", "keep\r\nINDEX\r\n");
+    for (const char* model : {"", ".", "..", "../PW20A", "a/b", "a\\b", "c:x", "INDEX", "index",
+                              "Index", "PW\t20", "PW*"}) {
+        InstrumentRecord r = FullRecord();
+        r.ModelNumber = model;
+        EXPECT_FALSE(IsRecordFileName(model)) << model;
+        const RecordSaveResult saved = SaveInstrumentRecord(dir / "st", r);
+        EXPECT_EQ(saved.outcome, RecordSaveOutcome::CannotSave) << model;
+    }
+    EXPECT_EQ(ReadBytes(dir / "st/INDEX"), "keep\r\nINDEX\r\n");
+    EXPECT_FALSE(Exists(dir / "PW20A"));
+    EXPECT_TRUE(IsRecordFileName("PW20A"));
+    EXPECT_TRUE(IsRecordFileName("HP 8481A.v2"));
+}
+
+TEST(InstrumentRecordFile, UnwritableFileKeepsTheOldOne) {
+    TempDir dir;
+    // A folder where the file would go cannot be replaced.
+    dir.MakeFolder("st/PW20A");
+    RecordSaveResult saved = SaveInstrumentRecord(dir / "st", FullRecord());
+    EXPECT_EQ(saved.outcome, RecordSaveOutcome::CannotSave);
+    EXPECT_FALSE(saved.reason.empty());
+    // A station folder that is gone.
+    saved = SaveInstrumentRecord(dir / "gone", FullRecord());
+    EXPECT_EQ(saved.outcome, RecordSaveOutcome::CannotSave);
+    EXPECT_FALSE(Exists(dir / "gone"));
+}
+
+TEST(InstrumentRecordFile, EmptyOrMissingFileLoadsNothing) {
+    TempDir dir;
+    dir.Write("EMPTY", "");
+    InstrumentRecord r = FullRecord();
+    EXPECT_FALSE(LoadInstrumentRecord(dir / "EMPTY", r));
+    EXPECT_FALSE(LoadInstrumentRecord(dir / "MISSING", r));
+    ExpectSameRecord(r, FullRecord());
+}
+
+TEST(InstrumentRecordFile, WrongShapeReadWithoutHarm) {
+    // Missing lines keep what the fields held, unknown labels are ignored,
+    // a later line wins, LF-only line ends and blank lines are fine.
+    InstrumentRecord r = FullRecord();
+    RecordLabelsSeen seen;
+    ASSERT_TRUE(ReadInstrumentRecord(
+        "\n   SERIAL NUMBER 999\nCOLOR red\n\nMODEL NUMBER AT50H\nMODEL NUMBER AT50G\n"
+        "CAL DUE DATE\x01 2 DEC 2010",
+        r, &seen));
+    EXPECT_EQ(r.ModelNumber, "AT50G");
+    EXPECT_EQ(r.SerialNumber, "999");
+    EXPECT_EQ(r.Comment, "annual check");
+    EXPECT_TRUE(seen.modelNumber);
+    EXPECT_TRUE(seen.serialNumber);
+    EXPECT_FALSE(seen.comment);
+    EXPECT_FALSE(seen.dueDate);  // "DATE\x01" is another label
+
+    // A 2 MB line: taken as one line, its words cut at thirty.
+    std::string huge = "COMMENT ";
+    while (huge.size() < 2 * 1024 * 1024) {
+        huge += "x ";
+    }
+    std::string longWord(2 * 1024 * 1024, 'y');
+    InstrumentRecord big;
+    ASSERT_TRUE(ReadInstrumentRecord(
+        CrLf({"MODEL NUMBER PW10A", huge, "TRACE " + longWord, "ASSET ok"}), big));
+    EXPECT_EQ(big.ModelNumber, "PW10A");
+    EXPECT_EQ(big.Comment.size(), 29U * 2 - 1);
+    EXPECT_EQ(big.Trace, longWord);
+    EXPECT_EQ(big.Asset, "ok");
+}
+
+TEST(InstrumentRecordFile, DueDateAsNumbers) {
+    InstrumentRecord r = FullRecord();
+    std::optional<RecordDate> due = RecordDueDate(r);
+    ASSERT_TRUE(due);
+    EXPECT_EQ(due->year, 2002);
+    EXPECT_EQ(due->month, 3);
+    EXPECT_EQ(due->day, 15);
+    r.DueYear = "70000";
+    EXPECT_FALSE(RecordDueDate(r));
+}
+
+}  // namespace
