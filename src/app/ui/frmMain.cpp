@@ -17,6 +17,7 @@
 
 #include "app/CommonString.h"
 #include "app/FileIOCommon.h"
+#include "app/FolderText.h"
 #include "app/Globals.h"
 #include "app/OSVersion.h"
 #include "app/Settings.h"
@@ -24,6 +25,7 @@
 #include "app/ui/WorkAreas.h"
 #include "app/ui/frmSplash.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemInfo.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UserDialogs.h"
 
@@ -202,6 +204,18 @@ void frmMain::BrowseCalibrationDir() {
     }
 }
 
+std::string frmMain::TakeFolder(QLineEdit* box) {
+    const std::string typed = platform::ToPath(box->text());
+    if (TrimBlanks(typed).empty()) {
+        return typed;
+    }
+    const std::string folder = ResolveFolderText(typed, platform::HomeFolder());
+    if (folder != typed) {
+        box->setText(platform::FromPath(folder));
+    }
+    return folder;
+}
+
 bool frmMain::CheckFolder(const std::string& folder, const std::string& missingMessage) {
     if (FolderExists(folder)) {
         return true;
@@ -221,7 +235,7 @@ void frmMain::Start() {
     // The folders are tested and created as typed; only the globals are trimmed.
     // A text of blanks alone names no folder either: its trimmed global would be
     // empty, and every path the work areas build on it would start at the root.
-    const std::string stationDir = platform::ToPath(txtStationDir->text());
+    const std::string stationDir = TakeFolder(txtStationDir);
     if (TrimBlanks(stationDir).empty()) {
         Tell(this, "Station directory does not set.", MsgButtons::Ok, MsgIcon::Information);
         return;
@@ -231,7 +245,7 @@ void frmMain::Start() {
     }
     gStationDir = TrimBlanks(stationDir);
 
-    const std::string calibrationDir = platform::ToPath(txtCalibrationDir->text());
+    const std::string calibrationDir = TakeFolder(txtCalibrationDir);
     if (TrimBlanks(calibrationDir).empty()) {
         Tell(this, "Calibration data directory does not set.", MsgButtons::Ok,
              MsgIcon::Information);

@@ -32,6 +32,10 @@ private:
     void BrowseStationDir();
     void BrowseCalibrationDir();
     void Start();
+    // The folder a box names ("~", "~/x" and relative names are in the home
+    // folder); the box then shows that absolute path, which Start uses and
+    // the settings file keeps. A text of blanks alone comes back unchanged.
+    std::string TakeFolder(QLineEdit* box);
     // Checks one folder text as typed; asks to create a missing folder and
     // creates it. False when Start must stop.
     bool CheckFolder(const std::string& folder, const std::string& missingMessage);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommonString.h"
+#include "app/FileIOCommon.h"
 #include "platform/SystemInfo.h"
 #include "platform/ui/UserDialogs.h"
 
@@ -69,9 +70,6 @@ bool cFileDialog::SetInitialDirToSpecialFolder(std::int32_t iSpecialFolder) {
         return false;
     }
     const std::string desktop = TrimAtNull(platform::DesktopFolder());
-    if (desktop.empty()) {
-        return false;
-    }
-    initialDir_ = desktop;
+    initialDir_ = !desktop.empty() && FolderExists(desktop) ? desktop : platform::HomeFolder();
     return true;
 }

@@ -68,8 +68,9 @@ public:
     bool ShowSave();
 
     // Sets InitialDir to the folder of a special folder number of the Windows
-    // shell; only 0, the desktop, is known. False (InitialDir unchanged) for
-    // any other number or when the desktop has no folder on this host.
+    // shell; only 0, the desktop, is known: the desktop folder as the user's
+    // folder settings name it, or the home folder when that folder does not
+    // exist. False (InitialDir unchanged) for any other number.
     bool SetInitialDirToSpecialFolder(std::int32_t iSpecialFolder);
 
 private:

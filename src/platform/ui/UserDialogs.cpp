@@ -1,9 +1,13 @@
 #include "platform/ui/UserDialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "platform/SystemInfo.h"
 
@@ -124,6 +128,36 @@ QString QtPatterns(const std::string& patterns) {
     return out.join(QLatin1Char(' '));
 }
 
+QString FromPathText(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// `folder` when it is an existing folder, else the home folder. Qt's file
+// dialogs take the last part of a folder that does not exist for a file name
+// to choose, so a missing desktop would show up pre-filled as "Desktop".
+QString ExistingFolderOrHome(const std::string& folder) {
+    const QString dir = FromPathText(folder);
+    if (!dir.isEmpty() && QFileInfo(dir).isDir()) {
+        return dir;
+    }
+    return FromPathText(HomeFolder());
+}
+
+// Qt's file dialogs keep their history, last folder and layout in a
+// "QtProject" settings file of the user's configuration folder. The program
+// keeps one settings file of its own, so this state goes to a folder of the
+// running program's own, removed when it ends.
+void KeepDialogStateOutOfTheConfigFolder() {
+    static QTemporaryDir state;
+    static const bool redirected = [] {
+        const QString folder = state.isValid() ? state.path() : QDir::tempPath();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+        return true;
+    }();
+    (void)redirected;
+}
+
 class QtDialogs final : public UserDialogs {
 public:
     MsgAnswer Message(QWidget* owner, const MessageRequest& r) override {
@@ -147,16 +181,18 @@ public:
     }
 
     std::string BrowseForFolder(QWidget* owner, const std::string& prompt) override {
-        // The picker starts at the desktop; the current text is not preselected.
-        const QString desktop =
-            QFile::decodeName(QByteArray::fromStdString(platform::DesktopFolder()));
-        const QString dir = QFileDialog::getExistingDirectory(owner, FromText(prompt), desktop,
+        // The picker starts at the desktop (the home folder when there is
+        // none), with no name filled in; the current text is not preselected.
+        KeepDialogStateOutOfTheConfigFolder();
+        const QString dir = QFileDialog::getExistingDirectory(owner, FromText(prompt),
+                                                              ExistingFolderOrHome(DesktopFolder()),
                                                               QFileDialog::ShowDirsOnly);
         return QFile::encodeName(dir).toStdString();
     }
 
     OpenFileAnswer OpenFile(QWidget* owner, const OpenFileRequest& r) override {
-        QFileDialog dialog(owner, FromText(r.title), QFile::decodeName(r.initialDir.c_str()));
+        KeepDialogStateOutOfTheConfigFolder();
+        QFileDialog dialog(owner, FromText(r.title), ExistingFolderOrHome(r.initialDir));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         QStringList filters;

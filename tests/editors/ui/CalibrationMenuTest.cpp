@@ -24,6 +24,7 @@
 
 #include "app/CalStore.h"
 #include "app/Globals.h"
+#include "editors/ui/cFileDialog.h"
 #include "editors/ui/frmCalDataInput.h"
 #include "editors/ui/frmCalibrationMain.h"
 #include "platform/FileSystem.h"
@@ -403,7 +404,9 @@ TEST_F(CalibrationMenuTest, KitImportCopiesByteForByteReplacingWithoutAsking) {
     EXPECT_EQ(asked.filters, (std::vector<std::pair<std::string, std::string>>{
                                  {"Calibration Data(*.dat)", "*.dat"}, {"All files(*.*)", "*.*"}}));
     EXPECT_EQ(asked.filterIndex, 1);
-    EXPECT_EQ(asked.initialDir, platform::DesktopFolder());
+    cFileDialog desktop;  // the desktop, or the home folder when there is none
+    desktop.SetInitialDirToSpecialFolder(0);
+    EXPECT_EQ(asked.initialDir, desktop.InitialDir());
     EXPECT_TRUE(dialogs_.messages().empty());
     EXPECT_EQ(ReadBytes(CalPath("KT500A/SN12345")), kit);
     EXPECT_EQ(form_->ModelText(), "KT500A");

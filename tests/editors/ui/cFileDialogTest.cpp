@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/SystemInfo.h"
+#include "support/ScopedHome.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -216,14 +218,46 @@ TEST(cFileDialog, CancellingTheRealDialogLeavesTheNameEmpty) {
     EXPECT_EQ(dialog.FilterIndex(), 1);
 }
 
-TEST(cFileDialog, SpecialFolderZeroIsTheDesktop) {
+TEST(cFileDialog, SpecialFolderZeroIsTheDesktopOrElseTheHomeFolder) {
+    testsupport::TempDir home;
+    testsupport::ScopedHome moved(home.path());
     cFileDialog dialog;
     dialog.InitialDir("/before");
     EXPECT_FALSE(dialog.SetInitialDirToSpecialFolder(5));
     EXPECT_EQ(dialog.InitialDir(), "/before");
+    // No desktop folder: the home folder.
     EXPECT_TRUE(dialog.SetInitialDirToSpecialFolder(0));
-    EXPECT_EQ(dialog.InitialDir(), platform::DesktopFolder());
-    EXPECT_FALSE(dialog.InitialDir().empty());
+    EXPECT_EQ(dialog.InitialDir(), home.path());
+    home.MakeFolder("Desktop");
+    EXPECT_TRUE(dialog.SetInitialDirToSpecialFolder(0));
+    EXPECT_EQ(dialog.InitialDir(), home / "Desktop");
+}
+
+// The kit import's dialog on an account without a desktop folder opens in the
+// home folder with no file name filled in.
+TEST(cFileDialog, TheRealDialogWithoutADesktopOpensAtHomeWithNoNameFilledIn) {
+    testsupport::TempDir home;
+    testsupport::ScopedHome moved(home.path());
+    cFileDialog dialog;
+    dialog.Filter("Calibration Data(*.dat)|*.dat|All files(*.*)|*.*");
+    dialog.SetInitialDirToSpecialFolder(0);
+    std::string folder;
+    std::string name = "not looked at";
+    QTimer::singleShot(0, [&] {
+        QFileDialog* shown = ShownFileDialog();
+        if (shown == nullptr) {
+            return;
+        }
+        folder = QDir(shown->directory()).absolutePath().toStdString();
+        if (auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            name = edit->text().toStdString();
+        }
+        shown->reject();
+    });
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_EQ(folder, home.path());
+    EXPECT_EQ(name, "");
+    EXPECT_FALSE(testsupport::Exists(home / ".config/QtProject.conf"));
 }
 
 TEST(cFileDialog, ShowSaveShowsNothing) {

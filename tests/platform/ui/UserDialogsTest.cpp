@@ -10,8 +10,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedHome.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -177,23 +180,6 @@ TEST(QtMessageBox, PathsInTheHostEncodingShowAsTyped) {
 // The folder picker, with the home folder moved into a temporary folder.
 class QtFolderPicker : public ::testing::Test {
 protected:
-    QtFolderPicker() {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-        }
-        qputenv("HOME", QByteArray::fromStdString(dir_.path()));
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir_ / ".config"));
-    }
-    ~QtFolderPicker() override {
-        for (const auto& s : saved_) {
-            if (s.was) {
-                qputenv(s.name, s.value);
-            } else {
-                qunsetenv(s.name);
-            }
-        }
-    }
-
     // Opens the picker; `act` gets the dialog once it is up.
     std::string Pick(const std::function<void(QFileDialog*)>& act) {
         bool acted = false;
@@ -212,31 +198,54 @@ protected:
         return chosen;
     }
 
-    struct Saved {
-        const char* name;
-        bool was;
-        QByteArray value;
-    };
-    std::vector<Saved> saved_;
     testsupport::TempDir dir_;
+    testsupport::ScopedHome home_{dir_.path()};
 };
 
 TEST_F(QtFolderPicker, StartsAtTheDesktopOrTheHomeFolderAndCancelGivesNothing) {
     QString title;
     QString start;
+    QString name = QStringLiteral("not looked at");
     auto cancel = [&](QFileDialog* dialog) {
         title = dialog->windowTitle();
         start = dialog->directory().absolutePath();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            name = edit->text();
+        }
         dialog->reject();
     };
     EXPECT_EQ(Pick(cancel), "");
     EXPECT_EQ(title, QStringLiteral("Browse for station data directory."));
-    // Without a desktop folder the picker opens the nearest folder that exists.
+    // Without a desktop folder the picker opens the home folder, with no name
+    // filled in (Enter would otherwise look for a "Desktop" that is not there).
     EXPECT_EQ(start, QString::fromStdString(dir_.path()));
+    EXPECT_EQ(name, QString());
 
     dir_.MakeFolder("Desktop");
     EXPECT_EQ(Pick(cancel), "");
     EXPECT_EQ(start, QString::fromStdString(dir_ / "Desktop"));
+    EXPECT_EQ(name, QString());
+
+    // The desktop is the folder the user's folder settings name.
+    dir_.MakeFolder("Schreibtisch");
+    dir_.Write(".config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    EXPECT_EQ(Pick(cancel), "");
+    EXPECT_EQ(start, QString::fromStdString(dir_ / "Schreibtisch"));
+}
+
+// The program keeps one settings file: the picker's own state (history, last
+// folder, layout) goes nowhere near the user's configuration folder.
+TEST_F(QtFolderPicker, KeepsItsStateOutOfTheConfigurationFolder) {
+    dir_.MakeFolder("Desktop/stations");
+    Pick([&](QFileDialog* dialog) {
+        dialog->setDirectory(QString::fromStdString(dir_ / "Desktop/stations"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_FALSE(testsupport::Exists(dir_ / ".config/QtProject.conf"));
+    const QString stateFile =
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    EXPECT_FALSE(stateFile.startsWith(QString::fromStdString(dir_ / ".config")));
+    EXPECT_FALSE(stateFile.startsWith(QDir::homePath()));
 }
 
 TEST_F(QtFolderPicker, GivesTheChosenFolder) {
