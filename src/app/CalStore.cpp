@@ -5,7 +5,7 @@
 
 #include "app/CommonString.h"
 #include "app/MainModule.h"
-#include "caldata/NumberFormat.h"
+#include "common/Dates.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
@@ -40,16 +40,6 @@ std::string_view Right(std::string_view text, size_t count) {
     return count >= text.size() ? text : text.substr(text.size() - count);
 }
 
-// The numeric value of a text as a date part. Values outside the 16-bit range
-// (a hand-written "9E99") are taken as 0 rather than wrapped.
-std::int16_t DatePart(std::string_view text) {
-    const double v = std::trunc(NumericValue(text));
-    if (!(v >= -32768.0 && v <= 32767.0)) {
-        return 0;
-    }
-    return static_cast<std::int16_t>(v);
-}
-
 // The value of a header line: the text after its first colon (the whole line
 // when it has none), blanks trimmed.
 std::string HeaderValue(std::string_view line) {
@@ -61,9 +51,10 @@ std::string HeaderValue(std::string_view line) {
 // 6, day from the last two.
 void SplitHeaderDate(std::string_view value, std::int16_t& year, std::int16_t& month,
                      std::int16_t& day) {
-    year = DatePart(Mid(value, 0, 4));
-    month = DatePart(Mid(value, 4, 2));
-    day = DatePart(Right(value, 2));
+    const DateParts parts = DecodeHeaderDate(value);
+    year = parts.year;
+    month = parts.month;
+    day = parts.day;
 }
 
 bool HasLineBreak(std::string_view text) {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "app/CommonString.h"
-#include "app/MainModule.h"
-#include "caldata/NumberFormat.h"
+#include "common/Dates.h"
+#include "common/NumberFormat.h"
+#include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/SystemInfo.h"
@@ -13,19 +13,6 @@
 namespace {
 
 const std::string kEmpty;
-
-// A number as a 16-bit date part: rounded (halves to the even neighbour) and
-// kept within the 16-bit range.
-std::int16_t ToInt16(double value) {
-    const double r = std::nearbyint(value);
-    if (r < -32768) {
-        return -32768;
-    }
-    if (r > 32767) {
-        return 32767;
-    }
-    return static_cast<std::int16_t>(r);
-}
 
 bool IsLineBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == 8 || c == 11 ||
@@ -142,10 +129,10 @@ std::string EncodeCalDate(std::int16_t year, const std::string& month, std::int1
 
 void DecodeCalDate(std::string_view value, std::int16_t& year, std::string& month,
                    std::int16_t& day) {
-    year = ToInt16(NumericValue(value.substr(0, 4)));
-    const std::string_view monthDigits = value.size() > 4 ? value.substr(4, 2) : "";
-    month = GetMonthName(ToInt16(NumericValue(monthDigits)));
-    day = ToInt16(NumericValue(value.size() > 2 ? value.substr(value.size() - 2) : value));
+    const DateParts parts = DecodeHeaderDate(value);
+    year = parts.year;
+    month = GetMonthName(parts.month);
+    day = parts.day;
 }
 
 // ---------------------------------------------------------------------------

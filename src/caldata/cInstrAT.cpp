@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "caldata/NumberFormat.h"
+#include "common/NumberFormat.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "app/CommonString.h"
-#include "app/MainModule.h"
-#include "caldata/NumberFormat.h"
+#include "common/NumberFormat.h"
+#include "common/Text.h"
 
 namespace {
 

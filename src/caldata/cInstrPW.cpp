@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "caldata/NumberFormat.h"
+#include "common/NumberFormat.h"
 
 namespace {
 

@@ -5,9 +5,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/CommonString.h"
-#include "app/MainModule.h"
-#include "caldata/NumberFormat.h"
+#include "common/NumberFormat.h"
+#include "common/Text.h"
 
 namespace {
 

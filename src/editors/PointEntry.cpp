@@ -4,7 +4,7 @@
 
 #include "caldata/CalGrid.h"
 #include "caldata/Models.h"
-#include "caldata/NumberFormat.h"
+#include "common/NumberFormat.h"
 
 std::string gPointDialogResult;
 
@@ -63,20 +63,6 @@ std::string SensorRow(TableKind kind, double frequency) {
 std::string AttenuatorRow(std::int16_t setting, double frequencyHz) {
     return FormatMask(setting, "#0") + "\t" + FormatMask(frequencyHz, "0.00##E-00") + "\t" +
            FormatMask(setting, "#0.0000");
-}
-
-std::int16_t RoundToInt16(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value <= INT16_MIN) {
-        return INT16_MIN;
-    }
-    if (value >= INT16_MAX) {
-        return INT16_MAX;
-    }
-    // The default rounding mode rounds halves to the even neighbour.
-    return static_cast<std::int16_t>(std::nearbyint(value));
 }
 
 Placement PlaceSensorPoint(const CalGrid& grid, double frequency) {

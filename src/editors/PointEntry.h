@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/NumberFormat.h"
+
 class CalGrid;
 
 // How the attenuator point dialog was last closed: "OK" or "CANCEL". Empty
@@ -41,9 +43,9 @@ std::string SensorRow(TableKind kind, double frequency);
 // as the first calibration value).
 std::string AttenuatorRow(std::int16_t setting, double frequencyHz);
 
-// Rounds to a 16-bit integer, halves to the even neighbour; values outside
-// the range are held at its ends.
-std::int16_t RoundToInt16(double value);
+// Rounds to a 16-bit integer, halves to the even neighbour (the one rounding
+// of the program, from the number helpers).
+using ::RoundToInt16;
 
 struct Placement {
     enum class Where { Insert, Append, Duplicate } where = Where::Append;

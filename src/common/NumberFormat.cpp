@@ -1,4 +1,4 @@
-#include "caldata/NumberFormat.h"
+#include "common/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>
@@ -379,4 +379,18 @@ std::string FormatMask(double value, std::string_view maskText) {
         out += m.expSuffix;
     }
     return out;
+}
+
+std::int16_t RoundToInt16(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value <= INT16_MIN) {
+        return INT16_MIN;
+    }
+    if (value >= INT16_MAX) {
+        return INT16_MAX;
+    }
+    // The default rounding mode rounds halves to the even neighbour.
+    return static_cast<std::int16_t>(std::nearbyint(value));
 }

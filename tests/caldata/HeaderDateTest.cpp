@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/CalStore.h"
+#include "caldata/cInstrPW.h"
+#include "common/Dates.h"
+#include "support/TempDir.h"
+
+using testsupport::CrLf;
+using testsupport::TempDir;
+
+namespace {
+
+struct DateCase {
+    const char* value;
+    std::int16_t year;
+    std::int16_t month;
+    std::int16_t day;
+};
+
+// Hand-edited values included: the store's listing and the editor's data
+// object must read the same date from the same line.
+const DateCase kDates[] = {
+    {"20050112", 2005, 1, 12},
+    {"00000", 0, 0, 0},
+    {"1.500112", 2, 1, 12},       // a year "1.50" rounds to 2, not 1
+    {"2.500112", 2, 1, 12},       // halves go to the even neighbour
+    {"3.500112", 4, 1, 12},       //
+    {"-1.70112", -2, 1, 12},      //
+    {"9E991312", 32767, 13, 12},  // held at the 16-bit range; no month 13
+    {"2005", 2005, 0, 5},         // a short value is read by the same positions
+    {"", 0, 0, 0},
+    {"abcd0a1x", 0, 0, 1},
+};
+
+TEST(HeaderDate, DecodesEachPartByPosition) {
+    for (const DateCase& c : kDates) {
+        const DateParts d = DecodeHeaderDate(c.value);
+        EXPECT_EQ(d.year, c.year) << c.value;
+        EXPECT_EQ(d.month, c.month) << c.value;
+        EXPECT_EQ(d.day, c.day) << c.value;
+    }
+}
+
+TEST(HeaderDate, ListingAndDataObjectReadTheSameDate) {
+    for (const DateCase& c : kDates) {
+        TempDir dir;
+        dir.Write(
+            "PW20A/SN12345",
+            CrLf({"#MODEL_NO : PW20A", "#SER_NO   : 12345", std::string("#CAL_DATE : ") + c.value,
+                  "#CAL_NO   : 1", std::string("#DUE_DATE : ") + c.value, "#COMMENT  : ", "!End"}));
+        const std::vector<CalListEntry> listed = ListCalFiles(dir / "PW20A");
+        ASSERT_EQ(listed.size(), 1u) << c.value;
+
+        cInstrPW20A opened;
+        ASSERT_TRUE(opened.LoadCalibrationDataFromFile(listed[0].Path).ok) << c.value;
+        std::int16_t year = -99;
+        std::string month = "?";
+        std::int16_t day = -99;
+        opened.GetCalDate(year, month, day);
+
+        EXPECT_EQ(listed[0].CalYear, c.year) << c.value;
+        EXPECT_EQ(listed[0].CalMonth, c.month) << c.value;
+        EXPECT_EQ(listed[0].CalDay, c.day) << c.value;
+        EXPECT_EQ(year, c.year) << c.value;
+        EXPECT_EQ(month, GetMonthName(c.month)) << c.value;
+        EXPECT_EQ(day, c.day) << c.value;
+        opened.GetDueDate(year, month, day);
+        EXPECT_EQ(listed[0].DueYear, year) << c.value;
+        EXPECT_EQ(GetMonthName(listed[0].DueMonth), month) << c.value;
+        EXPECT_EQ(listed[0].DueDay, day) << c.value;
+    }
+}
+
+}  // namespace
