@@ -9,18 +9,14 @@
 #include <cctype>
 
 #include "platform/Path.h"
+#include "platform/QtPath.h"
 #include "platform/TextFile.h"
 
 namespace platform {
 namespace {
 
-QString Q(std::string_view path) {
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-}
-
-std::string S(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
+constexpr auto& Q = ToQPath;
+constexpr auto& S = FromQPath;
 
 char Fold(char c) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

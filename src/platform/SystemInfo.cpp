@@ -9,13 +9,12 @@
 #include <optional>
 
 #include "platform/Path.h"
+#include "platform/QtPath.h"
 
 namespace platform {
 namespace {
 
-std::string S(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
+constexpr auto& S = FromQPath;
 
 std::string gSettingsFolderOverride;
 std::optional<std::vector<std::string>> gTemplateFoldersOverride;

@@ -7,15 +7,14 @@
 #include <atomic>
 
 #include "platform/FileSystem.h"
+#include "platform/QtPath.h"
 
 namespace platform {
 namespace {
 
 std::atomic<std::int64_t> gFailAfterBytes{-1};
 
-QString Q(std::string_view path) {
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-}
+constexpr auto& Q = ToQPath;
 
 }  // namespace
 

@@ -3,9 +3,10 @@
 // (calibration values, serial numbers, comments) are Latin-1; paths are in the
 // host's file-name encoding.
 
-#include <QFile>
 #include <QString>
 #include <string>
+
+#include "platform/QtPath.h"
 
 namespace platform {
 
@@ -17,10 +18,10 @@ inline std::string ToFileText(const QString& s) {
 }
 
 inline QString FromPath(const std::string& s) {
-    return QFile::decodeName(QByteArray(s.data(), static_cast<qsizetype>(s.size())));
+    return ToQPath(s);
 }
 inline std::string ToPath(const QString& s) {
-    return QFile::encodeName(s).toStdString();
+    return FromQPath(s);
 }
 
 }  // namespace platform
