@@ -22,27 +22,16 @@
 #include "app/OSVersion.h"
 #include "app/Settings.h"
 #include "app/ui/BrowseForFolder.h"
+#include "app/ui/Messages.h"
 #include "app/ui/WorkAreas.h"
 #include "app/ui/frmSplash.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UserDialogs.h"
 
 namespace {
 
-using platform::MsgAnswer;
-using platform::MsgButtons;
-using platform::MsgDefault;
-using platform::MsgIcon;
-
-const std::string kCrLf = "\r\n";
-const std::string kCreateHint = "If you want to create new folder, then press Ok button.";
-
-MsgAnswer Tell(QWidget* owner, const std::string& text, MsgButtons buttons, MsgIcon icon,
-               MsgDefault defaultButton = MsgDefault::First) {
-    return platform::ShowMessage(owner, text, kAppTitle, buttons, icon, defaultButton);
-}
+const char* const kCreateHint = "If you want to create new folder, then press Ok button.";
 
 QPushButton* MakeButton(const char* name, const char* text, QWidget* parent) {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
@@ -220,12 +209,12 @@ bool frmMain::CheckFolder(const std::string& folder, const std::string& missingM
     if (FolderExists(folder)) {
         return true;
     }
-    if (Tell(this, missingMessage + kCrLf + kCreateHint, MsgButtons::OkCancel, MsgIcon::Information,
-             MsgDefault::Second) != MsgAnswer::Ok) {
+    if (!messages::AskOkCancel(this, messages::Lines({missingMessage, kCreateHint}),
+                               platform::MsgIcon::Information)) {
         return false;
     }
     if (!platform::MakeFolder(folder)) {
-        Tell(this, "Cannot make folder!", MsgButtons::Ok, MsgIcon::Critical);
+        messages::Fail(this, "Cannot make folder!");
         return false;
     }
     return true;
@@ -237,7 +226,7 @@ void frmMain::Start() {
     // empty, and every path the work areas build on it would start at the root.
     const std::string stationDir = TakeFolder(txtStationDir);
     if (TrimBlanks(stationDir).empty()) {
-        Tell(this, "Station directory does not set.", MsgButtons::Ok, MsgIcon::Information);
+        messages::Inform(this, "Station directory does not set.");
         return;
     }
     if (!CheckFolder(stationDir, "Input station folder does not exist.")) {
@@ -247,8 +236,7 @@ void frmMain::Start() {
 
     const std::string calibrationDir = TakeFolder(txtCalibrationDir);
     if (TrimBlanks(calibrationDir).empty()) {
-        Tell(this, "Calibration data directory does not set.", MsgButtons::Ok,
-             MsgIcon::Information);
+        messages::Inform(this, "Calibration data directory does not set.");
         return;
     }
     if (!CheckFolder(calibrationDir, "Select calibration data folder is not exist.")) {
@@ -273,8 +261,7 @@ void frmMain::Unload() {
     gStationDir = platform::ToPath(txtStationDir->text());
     const platform::Result saved = SaveSettings(gCalibrationDir, gStationDir);
     if (!saved) {
-        Tell(this, "The settings could not be saved." + kCrLf + saved.message, MsgButtons::Ok,
-             MsgIcon::Exclamation);
+        messages::Warn(this, "The settings could not be saved.", saved);
     }
 }
 

@@ -9,15 +9,6 @@
 
 #include "platform/ui/Text.h"
 
-int TwipsToPixels(int twips) {
-    // Rounded to the nearest pixel; negative widths count as none.
-    return std::max(0, (twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
-}
-
-int PixelsToTwips(int pixels) {
-    return pixels * kTwipsPerPixel;
-}
-
 namespace {
 
 QTableWidgetItem* NewCell(const std::string& text) {
@@ -159,6 +150,15 @@ QRect TableGrid::CellRect(int row, int col, const QWidget* other) const {
     const QPoint topLeft = viewport()->mapTo(window(), cell.topLeft());
     const QPoint inOther = other->mapFrom(window(), topLeft);
     return {inOther, cell.size()};
+}
+
+QFont TableGrid::CellFont(int row, int col) const {
+    const QTableWidgetItem* cell = row >= 1 ? item(row - 1, col) : nullptr;
+    return cell != nullptr ? cell->font() : font();
+}
+
+void TableGrid::ScrollToCurrent() {
+    scrollTo(currentIndex());
 }
 
 void TableGrid::keyPressEvent(QKeyEvent* event) {

@@ -4,7 +4,7 @@
 // header); grid row k + 1 is widget row k. The grid has no fixed column.
 //
 // Widths and positions the models and editors give in twips are turned into
-// pixels here and only here (TwipsToPixels / PixelsToTwips).
+// pixels by Twips.h.
 
 #include <QRect>
 #include <QTableWidget>
@@ -12,12 +12,7 @@
 #include <string_view>
 
 #include "caldata/CalGrid.h"
-
-// Twips per pixel at the toolkit's reference resolution of 96 dots per inch
-// (1440 twips per inch).
-inline constexpr int kTwipsPerPixel = 15;
-int TwipsToPixels(int twips);
-int PixelsToTwips(int pixels);
+#include "editors/ui/Twips.h"
 
 class TableGrid : public QTableWidget, public CalGrid {
     Q_OBJECT
@@ -53,6 +48,10 @@ public:
     // Where the cell of grid row `row` (>= 1), column `col` lies, in the
     // coordinates of `other` (a widget of the same window).
     QRect CellRect(int row, int col, const QWidget* other) const;
+    // The font of a cell (the grid's font where the cell has none of its own).
+    QFont CellFont(int row, int col) const;
+    // Scrolls the current cell into view.
+    void ScrollToCurrent();
 
 signals:
     // A character typed while the grid has the focus: its code (control

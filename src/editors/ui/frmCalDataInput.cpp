@@ -10,14 +10,17 @@
 
 #include "app/CalStore.h"
 #include "app/Globals.h"
+#include "app/ui/Messages.h"
 #include "caldata/NumberFormat.h"
+#include "editors/CalDataOpen.h"
 #include "editors/PointEntry.h"
-#include "editors/ui/CalEditorCommon.h"
+#include "editors/ui/CalHeaderPanel.h"
+#include "editors/ui/CellEditor.h"
+#include "editors/ui/EditorOk.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmInput.h"
 #include "editors/ui/frmInputAT50H.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UserDialogs.h"
 
 using pointentry::Placement;
 using pointentry::TableKind;
@@ -36,19 +39,10 @@ QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
     return button;
 }
 
-void ShowOpenFailure(QWidget* owner, const std::string& what, const std::string& why) {
-    std::string text = what;
-    if (!why.empty()) {
-        text += "\n" + why;
-    }
-    platform::ShowMessage(owner, text, kAppTitle, platform::MsgButtons::Ok,
-                          platform::MsgIcon::Exclamation);
-}
-
 void PlaceRow(QWidget* owner, TableGrid& grid, const Placement& place, const std::string& row) {
     switch (place.where) {
         case Placement::Where::Duplicate:
-            ShowEditorInfo(owner, pointentry::kDuplicatePointMessage);
+            messages::Inform(owner, pointentry::kDuplicatePointMessage);
             break;
         case Placement::Where::Insert:
             grid.AddItem(row, place.row);
@@ -97,16 +91,17 @@ frmCalDataInput::frmCalDataInput(QWidget* parent) : QDialog(parent) {
     grid_->SetColWidth(1, grid_->Width() / 2 - 160);
 
     cellEditor_ = new CellEditor(grid_, txtCell_, this);
-    cellEditor_->canEdit = [this](int col) { return col >= (IsAttenuator() ? 2 : 1); };
-    cellEditor_->editText = [this](int, int col, const std::string& shown) {
-        std::string unit;
-        return caldata_ ? caldata_->GetCalibrationDataFormat(0, static_cast<std::int16_t>(col), 0,
-                                                             shown, unit)
+    cellEditor_->canEdit = [this](const CellRef& at) { return at.col >= (IsAttenuator() ? 2 : 1); };
+    // The unit the data object gives back is not used here: no chooser.
+    cellEditor_->editText = [this](const CellRef& at, const std::string& shown, std::string& unit) {
+        return caldata_ ? caldata_->GetCalibrationDataFormat(0, static_cast<std::int16_t>(at.col),
+                                                             0, shown, unit)
                         : shown;
     };
-    cellEditor_->storeText = [this](int, int col, const std::string& entered) {
-        return caldata_ ? caldata_->SetCalibrationDataFormat(0, static_cast<std::int16_t>(col), 0,
-                                                             entered, "None")
+    cellEditor_->storeText = [this](const CellRef& at, const std::string& entered,
+                                    const std::string&) {
+        return caldata_ ? caldata_->SetCalibrationDataFormat(0, static_cast<std::int16_t>(at.col),
+                                                             0, entered, "None")
                         : entered;
     };
 
@@ -120,41 +115,39 @@ frmCalDataInput::frmCalDataInput(QWidget* parent) : QDialog(parent) {
 frmCalDataInput::~frmCalDataInput() = default;
 
 void frmCalDataInput::SetupDat(int iInstrCount, const std::string& stModelNumber) {
-    if (PrepareDat(iInstrCount, stModelNumber)) {
+    SetupDat(iInstrCount, stModelNumber, gCalList);
+}
+
+void frmCalDataInput::SetupDat(int iInstrCount, const std::string& stModelNumber,
+                               const std::vector<CalListEntry>& listing) {
+    if (PrepareDat(iInstrCount, stModelNumber, listing)) {
         exec();
     }
 }
 
 bool frmCalDataInput::PrepareDat(int iInstrCount, const std::string& stModelNumber) {
+    return PrepareDat(iInstrCount, stModelNumber, gCalList);
+}
+
+bool frmCalDataInput::PrepareDat(int iInstrCount, const std::string& stModelNumber,
+                                 const std::vector<CalListEntry>& listing) {
     header_->InitDateControls();
 
-    if (pointentry::KindOfModel(stModelNumber) != TableKind::Unknown) {
-        caldata_ = CreateCalData(stModelNumber);
-    }
-    if (!caldata_) {
-        ShowOpenFailure(this, "No calibration data editor for the model " + stModelNumber, "");
+    if (pointentry::KindOfModel(stModelNumber) == TableKind::Unknown) {
+        messages::Warn(this, "No calibration data editor for the model " + stModelNumber);
         return false;
     }
-
-    if (iInstrCount != kNewCalData) {
-        if (iInstrCount < 0 || static_cast<size_t>(iInstrCount) >= gCalList.size()) {
-            ShowOpenFailure(this, "The calibration data to open is not in the list", "");
-            return false;
-        }
-        const platform::Result loaded =
-            caldata_->LoadCalibrationDataFromFile(gCalList[static_cast<size_t>(iInstrCount)].Path);
-        if (!loaded.ok) {
-            ShowOpenFailure(this, "The calibration data could not be read.", loaded.message);
-            return false;
-        }
+    editors::OpenedCalData opened =
+        editors::OpenCalData(stModelNumber, iInstrCount, listing, editors::LoadOrder::FileOnly);
+    if (!opened.what.empty()) {
+        messages::Warn(this, opened.what, opened.reason);
+    }
+    if (!opened.data) {
+        return false;
+    }
+    caldata_ = std::move(opened.data);
+    if (opened.existing) {
         header_->LockSerial();
-    } else {
-        const platform::Result defaults = caldata_->SetInitialDefaultData();
-        if (!defaults.ok) {
-            // The user can still enter the points by hand.
-            ShowOpenFailure(this, "The default calibration points could not be read.",
-                            defaults.message);
-        }
     }
 
     const QString model = platform::FromFileText(stModelNumber);
@@ -239,10 +232,7 @@ void frmCalDataInput::DeletePoint() {
     }
     const std::string question =
         pointentry::DeleteQuestion(pointentry::KindOfModel(header_->Model()), *grid_, row);
-    const platform::MsgAnswer answer =
-        platform::ShowMessage(this, question, kAppTitle, platform::MsgButtons::YesNo,
-                              platform::MsgIcon::Exclamation, platform::MsgDefault::Second);
-    if (answer == platform::MsgAnswer::Yes) {
+    if (messages::AskYesNo(this, question)) {
         grid_->RemoveRow(row);
     }
 }

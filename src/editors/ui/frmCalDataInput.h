@@ -12,7 +12,9 @@
 #include <QDialog>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/CalStore.h"
 #include "caldata/cifCaldata.h"
 
 class QKeyEvent;
@@ -35,11 +37,16 @@ public:
     // "PW20A", "PW30A", "AT50G" or "AT50H". Loads, fills, shows modally and
     // returns after the window has closed.
     void SetupDat(int iInstrCount, const std::string& stModelNumber);
+    // The same with an index into the listing the caller showed.
+    void SetupDat(int iInstrCount, const std::string& stModelNumber,
+                  const std::vector<CalListEntry>& listing);
 
     // The loading and filling of SetupDat without the modal show. False when
     // the data cannot be opened (the user has been told); the window is then
     // not to be shown.
     bool PrepareDat(int iInstrCount, const std::string& stModelNumber);
+    bool PrepareDat(int iInstrCount, const std::string& stModelNumber,
+                    const std::vector<CalListEntry>& listing);
 
     // The data object of the open window (nullptr before PrepareDat).
     cifCaldata* CalData() const { return caldata_.get(); }

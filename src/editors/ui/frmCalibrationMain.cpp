@@ -14,19 +14,15 @@
 
 #include "app/FileIOCommon.h"
 #include "app/Globals.h"
+#include "app/ui/Messages.h"
 #include "editors/KitImport.h"
 #include "editors/ui/cFileDialog.h"
 #include "editors/ui/frmCalDataInput.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UserDialogs.h"
 
 namespace {
-
-using platform::MsgButtons;
-using platform::MsgDefault;
-using platform::MsgIcon;
 
 // The "Add" menu's entries, in order.
 constexpr std::array<const char*, 11> kAddMenuModels = {"KT500A", "KT500B", "CS300A", "CS300C",
@@ -70,10 +66,6 @@ QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
     return button;
 }
 
-void ShowFailure(QWidget* owner, const std::string& text) {
-    platform::ShowMessage(owner, text, kAppTitle, MsgButtons::Ok, MsgIcon::Exclamation);
-}
-
 // Makes the model's folder when it is missing. False (the user has been told)
 // when it cannot be made.
 bool EnsureModelFolder(QWidget* owner, const std::string& folder, bool& made) {
@@ -82,7 +74,7 @@ bool EnsureModelFolder(QWidget* owner, const std::string& folder, bool& made) {
         return true;
     }
     if (platform::Result r = platform::MakeFolder(folder); !r) {
-        ShowFailure(owner, r.message);
+        messages::Warn(owner, r.message);
         return false;
     }
     made = true;
@@ -289,7 +281,7 @@ void frmCalibrationMain::ImportKit(const std::string& kitModel) {
         const std::string chosen = dialog.FileName();
         if (!chosen.empty()) {
             if (platform::Result r = kitimport::ImportKitFile(chosen, folder); !r) {
-                ShowFailure(this, r.message);
+                messages::Warn(this, r.message);
             }
         }
     }
@@ -303,8 +295,7 @@ int frmCalibrationMain::SelectedIndex() {
     const int row = item != nullptr ? lstSerialNumber_->row(item) : -1;
     if (ModelText().empty() || SerialText().empty() || row < 0 ||
         static_cast<size_t>(row) >= listing_.size()) {
-        platform::ShowMessage(this, kNothingSelected, kAppTitle, MsgButtons::Ok,
-                              MsgIcon::Information);
+        messages::Inform(this, kNothingSelected);
         return -1;
     }
     return row;
@@ -338,12 +329,11 @@ void frmCalibrationMain::DeleteSelected() {
     }
     const std::string question =
         "Are you sure you want to delete " + ModelText() + "(" + SerialText() + ")?";
-    if (platform::ShowMessage(this, question, kAppTitle, MsgButtons::YesNo, MsgIcon::Exclamation,
-                              MsgDefault::Second) != platform::MsgAnswer::Yes) {
+    if (!messages::AskYesNo(this, question)) {
         return;
     }
     if (!platform::MoveToTrash(listing_[static_cast<size_t>(index)].Path)) {
-        platform::ShowMessage(this, kCannotDelete, kAppTitle, MsgButtons::Ok, MsgIcon::Information);
+        messages::Inform(this, kCannotDelete);
         return;
     }
     RefreshModelList();

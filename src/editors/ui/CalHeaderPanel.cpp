@@ -1,0 +1,154 @@
+#include "editors/ui/CalHeaderPanel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+
+#include "app/CalStore.h"
+#include "app/CommonString.h"
+#include "app/Globals.h"
+#include "app/ui/Messages.h"
+#include "caldata/cifCaldata.h"
+#include "editors/HeaderRules.h"
+#include "editors/ui/UpDownSpinner.h"
+#include "platform/Path.h"
+#include "platform/ui/Text.h"
+
+QString EditorTitle(const QString& model, const QString& serial) {
+    return QStringLiteral("Editing calibraition data (") + model + QStringLiteral(" - ") + serial +
+           QStringLiteral(")");
+}
+
+namespace {
+
+constexpr DateRange kEditorDates{1904, 2037, 1, 31, false};
+
+QLineEdit* NewBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const char* text) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+bool CheckWhole(QWidget* owner, const std::optional<std::int16_t>& value, const char* what) {
+    if (value) {
+        return true;
+    }
+    messages::Inform(owner, std::string(what) + " must be a whole number");
+    return false;
+}
+
+}  // namespace
+
+CalHeaderPanel::CalHeaderPanel(QWidget* parent) : QWidget(parent) {
+    txtModel = NewBox(this, "txtModel");
+    txtModel->setReadOnly(true);
+    txtSerial = NewBox(this, "txtSerial");
+    txtCalNo = NewBox(this, "txtCalNo");
+    txtComment = NewBox(this, "txtComment");
+    cal = DateFields::Create(
+        this, {"txtCalYear", "cmbCalMonth", "txtCalDay", "udCalYear", "udCalDay"}, kEditorDates);
+    due = DateFields::Create(
+        this, {"txtDueYear", "cmbDueMonth", "txtDueDay", "udDueYear", "udDueDay"}, kEditorDates);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(NewLabel(this, "lblModel", "Model Number"), 0, 0);
+    layout->addWidget(txtModel, 0, 1);
+    layout->addWidget(NewLabel(this, "lblSerial", "Serial Number"), 1, 0);
+    layout->addWidget(txtSerial, 1, 1);
+    layout->addWidget(NewLabel(this, "lblCalNo", "Calibration Number"), 2, 0);
+    layout->addWidget(txtCalNo, 2, 1);
+    layout->addWidget(NewLabel(this, "lblCalDate", "Calibration Date"), 3, 0);
+    layout->addLayout(cal.NewRow(), 3, 1);
+    layout->addWidget(NewLabel(this, "lblDueDate", "Calibration Due Date "), 4, 0);
+    layout->addLayout(due.NewRow(), 4, 1);
+    layout->addWidget(NewLabel(this, "lblComment", "Comment"), 5, 0);
+    layout->addWidget(txtComment, 5, 1);
+    layout->setColumnStretch(1, 1);
+
+    connect(txtSerial, &QLineEdit::textChanged, this, [this] { emit TitleChanged(Title()); });
+}
+
+void CalHeaderPanel::InitDateControls() {
+    for (const DateFields* d : {&cal, &due}) {
+        FillMonthChooser(d->month, d->emptyMonth);
+        d->udYear->SetRange(kEditorDates.firstYear, kEditorDates.lastYear);
+        d->udDay->SetRange(kEditorDates.firstDay, kEditorDates.lastDay);
+        d->udDay->SetPosition(1);
+    }
+    cal.udYear->SetPosition(2000);
+    due.udYear->SetPosition(2001);
+}
+
+void CalHeaderPanel::ShowFields(const std::string& model, const std::string& serial,
+                                const cifCaldata& calData) {
+    txtModel->setText(platform::FromFileText(model));
+    txtSerial->setText(platform::FromFileText(serial));
+    txtCalNo->setText(platform::FromFileText(calData.CalibrationNumber()));
+    std::int16_t iYear = 0;
+    std::int16_t iDay = 0;
+    std::string stMonth;
+    calData.GetCalDate(iYear, stMonth, iDay);
+    cal.Show(iYear, stMonth, iDay);
+    calData.GetDueDate(iYear, stMonth, iDay);
+    due.Show(iYear, stMonth, iDay);
+    txtComment->setText(platform::FromFileText(calData.Comment()));
+}
+
+void CalHeaderPanel::LockSerial() {
+    QPalette pal = txtSerial->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    txtSerial->setPalette(pal);
+    txtSerial->setReadOnly(true);
+}
+
+QString CalHeaderPanel::Title() const {
+    return EditorTitle(txtModel->text(), txtSerial->text());
+}
+
+std::string CalHeaderPanel::Model() const {
+    return platform::ToFileText(txtModel->text());
+}
+
+std::string CalHeaderPanel::Serial() const {
+    return platform::ToFileText(txtSerial->text());
+}
+
+bool CalHeaderPanel::CheckForSave(QWidget* owner) const {
+    // Blanks alone are no serial number: the listing would show it empty.
+    if (TrimBlanks(Serial()).empty()) {
+        messages::Inform(owner, "Please input serial number");
+        return false;
+    }
+    if (!editors::SerialGivesFileName(Serial())) {
+        messages::Inform(owner,
+                         "This serial number cannot be used: its last five characters do not "
+                         "make a valid file name (no \\ / : * ? \" < > | and no dot)");
+        return false;
+    }
+    return CheckWhole(owner, cal.Year(), "The year of the Calibration Date") &&
+           CheckWhole(owner, cal.Day(), "The day of the Calibration Date") &&
+           CheckWhole(owner, due.Year(), "The year of the Calibration Due Date") &&
+           CheckWhole(owner, due.Day(), "The day of the Calibration Due Date");
+}
+
+void CalHeaderPanel::StoreInto(cifCaldata& calData) const {
+    calData.SetModelNumber(Model());
+    calData.SetSerialNumber(Serial());
+    calData.SetCalibrationNumber(platform::ToFileText(txtCalNo->text()));
+    calData.SetComment(platform::ToFileText(txtComment->text()));
+    calData.SetCalDate(cal.Year().value_or(0), cal.Month(), cal.Day().value_or(0));
+    calData.SetDueDate(due.Year().value_or(0), due.Month(), due.Day().value_or(0));
+}
+
+std::string CalHeaderPanel::FilePath() const {
+    return platform::JoinPath(ModelFolderPath(gCalibrationDir, Model()), CalFileName(Serial()));
+}

@@ -1,0 +1,155 @@
+#include "editors/ui/CellEditor.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "editors/ui/TableGrid.h"
+#include "platform/ui/Text.h"
+
+CellEditor::CellEditor(TableGrid* grid, QLineEdit* box, QWidget* form)
+    : QObject(form), grid_(grid), box_(box), form_(form) {
+    box_->hide();
+    box_->installEventFilter(this);
+    connect(grid_, &TableGrid::KeyTyped, this, [this](int code) {
+        if (grid_->CurrentCol() >= 1) {
+            EditCell(code);
+        }
+    });
+    connect(grid_, &TableGrid::CellDoubleClicked, this, [this] { EditCell(32); });
+    connect(grid_, &TableGrid::GotFocus, this, &CellEditor::Commit);
+    connect(grid_, &TableGrid::CurrentCellLeft, this, &CellEditor::Commit);
+}
+
+void CellEditor::SetUnitChooser(QComboBox* chooser) {
+    chooser_ = chooser;
+    if (chooser_ != nullptr) {
+        chooser_->hide();
+    }
+}
+
+bool CellEditor::IsEditing() const {
+    return at_.row >= 1;
+}
+
+void CellEditor::EditCell(int code) {
+    CellRef at;
+    at.page = currentPage ? currentPage() : 0;
+    at.row = grid_->CurrentRow();
+    at.col = grid_->CurrentCol();
+    if (at.row < 1 || at.col < 0 || (canEdit && !canEdit(at))) {
+        return;
+    }
+    box_->setFont(grid_->CellFont(at.row, at.col));
+    if (chooser_ != nullptr) {
+        chooser_->clear();
+    }
+    const std::string shown = grid_->TextMatrix(at.row, at.col);
+    std::string unit;
+    const std::string edit = editText ? editText(at, shown, unit) : shown;
+    if (code >= 0 && code <= 32) {
+        box_->setText(platform::FromFileText(edit));
+    } else {
+        box_->setText(QString(QChar(static_cast<char16_t>(code < 0 ? -code : code))));
+    }
+    box_->setCursorPosition(static_cast<int>(box_->text().size()));
+    // A current cell scrolled out of sight is brought into view first, so
+    // that the box lies over it and not over the scroll bar or the buttons.
+    grid_->ScrollToCurrent();
+    const QRect cell = grid_->CellRect(at.row, at.col, form_);
+    box_->setGeometry(cell);
+    at_ = at;
+    box_->show();
+    box_->raise();
+    box_->setFocus();
+
+    const std::vector<std::string> units =
+        chooser_ != nullptr && unitsOf ? unitsOf(at) : std::vector<std::string>();
+    chooserShown_ = !units.empty();
+    if (chooserShown_) {
+        const int half = cell.width() / 2;
+        box_->setGeometry(cell.x(), cell.y(), half, cell.height());
+        chooser_->setGeometry(cell.x() + half, cell.y(), half, cell.height());
+        for (const std::string& u : units) {
+            chooser_->addItem(platform::FromFileText(u));
+        }
+        if (!unit.empty()) {
+            chooser_->setCurrentIndex(
+                chooser_->findText(platform::FromFileText(unit), Qt::MatchExactly));
+        }
+        chooser_->show();
+        chooser_->raise();
+    }
+    box_->setFocus();
+}
+
+void CellEditor::Commit() {
+    if (!IsEditing()) {
+        return;
+    }
+    const CellRef at = at_;
+    at_ = CellRef{};
+    const std::string entered = platform::ToFileText(box_->text());
+    const std::string unit =
+        chooserShown_ ? platform::ToFileText(chooser_->currentText()) : std::string();
+    const std::string text = storeText ? storeText(at, entered, unit) : entered;
+    grid_->SetTextMatrix(at.row, at.col, text);
+    Hide();
+    if (committed) {
+        committed(at);
+    }
+}
+
+void CellEditor::Hide() {
+    box_->hide();
+    if (chooser_ != nullptr) {
+        chooser_->hide();
+    }
+    chooserShown_ = false;
+}
+
+void CellEditor::Abandon() {
+    at_ = CellRef{};
+    Hide();
+    grid_->setFocus();
+}
+
+void CellEditor::MoveRow(int delta) {
+    grid_->setFocus();
+    Commit();
+    QCoreApplication::processEvents();
+    const int row = grid_->CurrentRow();
+    const int col = grid_->CurrentCol();
+    if (delta > 0 && row >= 1 && row < grid_->Rows() - 1) {
+        grid_->SetCurrentCell(row + 1, col);
+    } else if (delta < 0 && row > 1) {
+        grid_->SetCurrentCell(row - 1, col);
+    }
+}
+
+bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != box_ || event->type() != QEvent::KeyPress) {
+        return QObject::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+        case Qt::Key_Escape:
+            Abandon();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            grid_->setFocus();
+            Commit();
+            return true;
+        case Qt::Key_Down:
+            MoveRow(1);
+            return true;
+        case Qt::Key_Up:
+            MoveRow(-1);
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+    }
+}
