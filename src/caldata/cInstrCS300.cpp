@@ -12,7 +12,7 @@ const char* const kPreamble =
 
 // Marks the uncertainty mask that follows the chosen unit: "#0" for ppm,
 // "0.0000" for a percentage.
-const char* const kU = "U";
+constexpr const char* kU = "U";
 
 // CS300A masks of columns 1 and 2 by page and grid row (calibration point).
 struct PointFormat {
