@@ -5,15 +5,16 @@ set -euo pipefail
 # qt6-base-dev brings Qt Test, the GL headers Qt's CMake files look for, and the
 # platform plugins (xcb for the desktop, offscreen for the tests); Qt's CMake
 # files need pkg-config. libgmock-dev brings libgtest-dev and the GoogleTest
-# sources; clang-format serves the style test. locales provides a German
-# locale (decimal comma) for the test that the number rules ignore the host
-# locale. Nothing here needs a display: the tests run on the
+# sources; clang-format serves the style test; clang-14 builds the sanitizer
+# preset, so every test run compiles with GCC 12 and Clang 14. locales
+# provides a German locale (decimal comma) for the test that the number rules
+# ignore the host locale. Nothing here needs a display: the tests run on the
 # offscreen platform.
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang-format
+    clang-14 clang-format
     locales
 )
 # The locale with a decimal comma that the number rules must ignore.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless,
-# first in the normal build, then in the AddressSanitizer + UBSan build. Warnings are errors in both. A test that skips itself fails the
-# run: every rule is checked on every run.
+# first in the normal build (GCC), then in the AddressSanitizer + UBSan build
+# (Clang 14). Warnings are errors in both. A test that skips itself fails
+# the run: every rule is checked on every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
