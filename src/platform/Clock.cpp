@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QTime>
 #include <cmath>
@@ -29,6 +30,11 @@ HostClock gHostClock;
 Clock* gClock = &gHostClock;
 
 }  // namespace
+
+CalendarDate Clock::Today() {
+    const QDate today = QDate::currentDate();
+    return CalendarDate{today.year(), today.month(), today.day()};
+}
 
 Clock& CurrentClock() {
     return *gClock;

@@ -3,11 +3,20 @@
 
 namespace platform {
 
+// A day of the calendar: year, month 1..12, day 1..31.
+struct CalendarDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
 class Clock {
 public:
     virtual ~Clock() = default;
     // Seconds since local midnight, with fractions (0 <= t < 86400).
     virtual double SecondsSinceMidnight() = 0;
+    // Today's local date; the host's calendar unless a clock says otherwise.
+    virtual CalendarDate Today();
 };
 
 // The clock in use: the host's unless a test installed another.

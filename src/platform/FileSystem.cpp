@@ -103,6 +103,11 @@ Result ReadFileBytes(std::string_view path, std::string& bytes) {
     return Result::Ok();
 }
 
+long long FileSizeOf(std::string_view path) {
+    const QFileInfo info(Q(path));
+    return info.isFile() ? static_cast<long long>(info.size()) : -1;
+}
+
 Result CopyFileReplacing(std::string_view from, std::string_view to) {
     std::string bytes;
     if (Result r = ReadFileBytes(from, bytes); !r) {

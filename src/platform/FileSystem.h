@@ -33,6 +33,9 @@ Result CopyFileReplacing(std::string_view from, std::string_view to);
 // Reads a whole file.
 Result ReadFileBytes(std::string_view path, std::string& bytes);
 
+// The size of a file in bytes; -1 when the path names no file.
+long long FileSizeOf(std::string_view path);
+
 // Moves a file or folder to the desktop trash (recycle bin), without asking.
 Result MoveToTrash(std::string_view path);
 

@@ -1,6 +1,7 @@
 #pragma once
 // A clock that moves only when asked: each reading advances it by `step`
-// seconds, wrapping at midnight. Installed for the lifetime of the object.
+// seconds, wrapping at midnight; its date is fixed. Installed for the
+// lifetime of the object.
 
 #include "platform/Clock.h"
 
@@ -26,6 +27,9 @@ public:
         return t;
     }
     void Set(double t) { now_ = t; }
+    // The date the clock gives as today (1 JAN 2000 unless set).
+    platform::CalendarDate Today() override { return today_; }
+    void SetToday(int year, int month, int day) { today_ = {year, month, day}; }
     double now() const { return now_; }
     // Total simulated time that passed through readings.
     double elapsed() const { return elapsed_; }
@@ -34,6 +38,7 @@ public:
 private:
     double now_;
     double step_;
+    platform::CalendarDate today_{2000, 1, 1};
     double elapsed_ = 0;
     long readings_ = 0;
 };

@@ -1,0 +1,244 @@
+#include "app/DueList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "app/CalStore.h"
+#include "app/CommonString.h"
+#include "app/MainModule.h"
+#include "app/ReportText.h"
+#include "caldata/NumberFormat.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+long long DaysFromCivil(long long y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool IsDate(int year, int month, int day) {
+    if (year < 1 || month < 1 || month > 12 || day < 1) {
+        return false;
+    }
+    return day <= GetDaysInMonth(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month));
+}
+
+// What the overview needs of one station instrument record.
+struct StationInstrument {
+    std::string station;  // folder name, host encoding
+    std::string model;    // 8-bit record texts
+    std::string serial;
+    int dueYear = 0;
+    int dueMonth = 0;
+    int dueDay = 0;
+    std::string path;
+};
+
+// The value of a record line after its label ("CAL DUE DATE 15 MAR 2002").
+bool TakeLabel(const std::string& line, std::string_view label, std::string& value) {
+    if (line.compare(0, label.size(), label) != 0) {
+        return false;
+    }
+    const std::vector<std::string> words = SplitWords(std::string_view(line).substr(label.size()));
+    value.clear();
+    for (const std::string& w : words) {
+        if (!value.empty()) {
+            value += ' ';
+        }
+        value += w;
+    }
+    return true;
+}
+
+int WholeNumber(std::string_view text) {
+    const double v = NumericValue(text);
+    return v >= -32768.0 && v <= 32767.0 ? static_cast<int>(v) : 0;
+}
+
+std::vector<StationInstrument> ReadStations(const std::string& stationDir,
+                                            std::vector<std::string>& errors) {
+    std::vector<StationInstrument> out;
+    for (const platform::DirEntry& station : platform::ListFolder(stationDir)) {
+        if (!station.isFolder) {
+            continue;
+        }
+        const std::string folder = platform::JoinPath(stationDir, station.name);
+        for (const platform::DirEntry& file : platform::ListFolder(folder)) {
+            if (file.isFolder || file.name == "INDEX") {
+                continue;
+            }
+            StationInstrument record;
+            record.station = station.name;
+            record.path = platform::JoinPath(folder, file.name);
+            platform::TextItemReader reader{std::string()};
+            if (const platform::Result opened = platform::OpenTextReader(record.path, reader);
+                !opened) {
+                errors.push_back(opened.message);
+                continue;
+            }
+            while (!reader.AtEnd()) {
+                const std::string line = reader.ReadItem();
+                std::string value;
+                if (TakeLabel(line, "MODEL NUMBER ", value)) {
+                    record.model = value;
+                } else if (TakeLabel(line, "SERIAL NUMBER ", value)) {
+                    record.serial = value;
+                } else if (TakeLabel(line, "CAL DUE DATE ", value)) {
+                    const std::vector<std::string> w = SplitWords(value);
+                    record.dueDay = w.size() > 0 ? WholeNumber(w[0]) : 0;
+                    record.dueMonth = w.size() > 1 ? GetMonthNumber(w[1]) : 0;
+                    record.dueYear = w.size() > 2 ? WholeNumber(w[2]) : 0;
+                }
+            }
+            out.push_back(std::move(record));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<CalListEntry> ListModelFiles(const std::string& folder) {
+    std::vector<CalListEntry> kept;
+    kept.swap(gCalList);
+    ListSerialFiles(folder);
+    std::vector<CalListEntry> files;
+    files.swap(gCalList);
+    gCalList.swap(kept);
+    return files;
+}
+
+const char* DueStatusText(DueStatus status) {
+    switch (status) {
+        case DueStatus::Overdue:
+            return "Overdue";
+        case DueStatus::DueSoon:
+            return "Due soon";
+        case DueStatus::Ok:
+            return "OK";
+        case DueStatus::NoDueDate:
+            break;
+    }
+    return "No due date";
+}
+
+std::optional<int> DaysLeft(const platform::CalendarDate& today, int year, int month, int day) {
+    if (!IsDate(year, month, day) || !IsDate(today.year, today.month, today.day)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(DaysFromCivil(year, month, day) -
+                            DaysFromCivil(today.year, today.month, today.day));
+}
+
+DueStatus StatusOf(const std::optional<int>& daysLeft, int withinDays) {
+    if (!daysLeft) {
+        return DueStatus::NoDueDate;
+    }
+    if (*daysLeft < 0) {
+        return DueStatus::Overdue;
+    }
+    return *daysLeft <= withinDays ? DueStatus::DueSoon : DueStatus::Ok;
+}
+
+std::string DateText(int year, int month, int day) {
+    if (year == 0 && month == 0 && day == 0) {
+        return {};
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+    return buf;
+}
+
+DueReport BuildDueReport(const DueOptions& options) {
+    DueReport report;
+    if (!platform::IsFolder(options.calibrationDir)) {
+        report.errors.push_back("The calibration data directory " + options.calibrationDir +
+                                " does not exist.");
+    }
+
+    std::vector<StationInstrument> instruments;
+    if (!options.stationDir.empty()) {
+        if (platform::IsFolder(options.stationDir)) {
+            instruments = ReadStations(options.stationDir, report.errors);
+        } else {
+            report.errors.push_back("The station data directory " + options.stationDir +
+                                    " does not exist.");
+        }
+    }
+    // Stations by model (upper case) and serial number as the records give them.
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> users;
+    for (const StationInstrument& s : instruments) {
+        users[{ToUpperAscii(s.model), s.serial}].push_back(s.station);
+    }
+
+    std::vector<std::string> models;
+    if (platform::IsFolder(options.calibrationDir)) {
+        ListSubFolders(options.calibrationDir, models);
+    }
+    for (const std::string& model : models) {
+        if (model == "*") {
+            continue;
+        }
+        const std::string folder = ModelFolderPath(options.calibrationDir, model);
+        for (const CalListEntry& e : ListModelFiles(folder)) {
+            DueRow row;
+            row.model = model;
+            row.serial = Latin1ToUtf8(e.SerialNumber);
+            row.calDate = DateText(e.CalYear, e.CalMonth, e.CalDay);
+            row.dueDate = DateText(e.DueYear, e.DueMonth, e.DueDay);
+            row.daysLeft = DaysLeft(options.today, e.DueYear, e.DueMonth, e.DueDay);
+            row.status = StatusOf(row.daysLeft, options.withinDays);
+            row.comment = Latin1ToUtf8(e.Comment);
+            row.path = e.Path;
+            if (const auto found = users.find({model, e.SerialNumber}); found != users.end()) {
+                row.stations = found->second;
+            }
+            report.rows.push_back(std::move(row));
+        }
+    }
+
+    if (options.stationRecordRows) {
+        for (const StationInstrument& s : instruments) {
+            DueRow row;
+            row.source = DueSource::StationRecord;
+            row.model = Latin1ToUtf8(s.model);
+            row.serial = Latin1ToUtf8(s.serial);
+            row.dueDate = DateText(s.dueYear, s.dueMonth, s.dueDay);
+            row.daysLeft = DaysLeft(options.today, s.dueYear, s.dueMonth, s.dueDay);
+            row.status = StatusOf(row.daysLeft, options.withinDays);
+            row.stations = {s.station};
+            row.path = s.path;
+            report.rows.push_back(std::move(row));
+        }
+    }
+    return report;
+}
+
+void ApplyWithin(std::vector<DueRow>& rows, int withinDays) {
+    for (DueRow& row : rows) {
+        row.status = StatusOf(row.daysLeft, withinDays);
+    }
+}
+
+void SortByDaysLeft(std::vector<DueRow>& rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const DueRow& a, const DueRow& b) {
+        if (a.daysLeft.has_value() != b.daysLeft.has_value()) {
+            return a.daysLeft.has_value();
+        }
+        return a.daysLeft.has_value() && *a.daysLeft < *b.daysLeft;
+    });
+}
+
+bool NeedsAttention(const DueRow& row) {
+    return row.status == DueStatus::Overdue || row.status == DueStatus::DueSoon;
+}

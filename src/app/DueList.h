@@ -1,0 +1,83 @@
+#pragma once
+// Which standards are overdue or due soon: one row per calibration file of
+// every model folder (its dates, the days left until its due date and a
+// status), with the stations whose instrument records name that model and
+// serial number; optionally also one row per station record with the due date
+// the record itself carries. Today comes from the platform clock's date, so
+// tests fix it.
+//
+// The rows' texts are UTF-8, ready for a window, a table, CSV or JSON: the
+// files' 8-bit texts are converted, folder names are taken as the host gives
+// them.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CalStore.h"
+#include "platform/Clock.h"
+
+enum class DueStatus { Overdue, DueSoon, Ok, NoDueDate };
+
+// "Overdue", "Due soon", "OK", "No due date".
+const char* DueStatusText(DueStatus status);
+
+// Whole days from `today` to the given date: negative when it has passed, 0
+// on the day itself. Nothing when the parts make no date (a month outside 1 to
+// 12, a day the month does not have, a year before 1).
+std::optional<int> DaysLeft(const platform::CalendarDate& today, int year, int month, int day);
+
+// Overdue below 0 days, due soon from 0 to `withinDays`, OK beyond, and no due
+// date when there is no number of days.
+DueStatus StatusOf(const std::optional<int>& daysLeft, int withinDays);
+
+// "2006-01-12"; empty text for a date left at zero (year, month and day 0).
+std::string DateText(int year, int month, int day);
+
+enum class DueSource { CalibrationFile, StationRecord };
+
+struct DueRow {
+    DueSource source = DueSource::CalibrationFile;
+    std::string model;
+    std::string serial;
+    std::string calDate;  // empty for a station record
+    std::string dueDate;
+    std::optional<int> daysLeft;
+    DueStatus status = DueStatus::NoDueDate;
+    // A calibration file: the stations whose records name it, in listing
+    // order. A station record: its own station.
+    std::vector<std::string> stations;
+    std::string comment;
+    std::string path;  // the file, in the host's encoding
+};
+
+struct DueOptions {
+    std::string calibrationDir;
+    std::string stationDir;  // empty: no station data is read
+    platform::CalendarDate today;
+    int withinDays = 30;
+    bool stationRecordRows = false;  // add one row per station record
+};
+
+struct DueReport {
+    std::vector<DueRow> rows;
+    // One line per folder or file that could not be read; the rows hold what
+    // could.
+    std::vector<std::string> errors;
+};
+
+// The rows in listing order (models, then files; station records after them).
+DueReport BuildDueReport(const DueOptions& options);
+
+// Sets every row's status again for another "due within" number of days.
+void ApplyWithin(std::vector<DueRow>& rows, int withinDays);
+
+// Fewest days left first, rows without a due date last; ties keep their order.
+void SortByDaysLeft(std::vector<DueRow>& rows);
+
+// Overdue or due soon.
+bool NeedsAttention(const DueRow& row);
+
+// The calibration files of one model folder in listing order; the shared
+// listing gCalList is left as it was.
+std::vector<CalListEntry> ListModelFiles(const std::string& folder);

@@ -1,0 +1,29 @@
+#pragma once
+// Texts for reports that leave the program: CSV (RFC 4180), JSON strings and
+// plain aligned tables, all in UTF-8. The files' own texts are 8-bit Latin-1
+// and are converted on the way out.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Latin-1 bytes as UTF-8 (ASCII stays as it is).
+std::string Latin1ToUtf8(std::string_view latin1);
+
+// One CSV field: quoted when it holds a comma, a double quote, a CR or an LF,
+// with each double quote doubled.
+std::string CsvField(std::string_view utf8);
+// The fields joined by commas and ended by CR LF.
+std::string CsvRecord(const std::vector<std::string>& fields);
+
+// A JSON string literal: quoted, with quote, backslash and control characters
+// escaped.
+std::string JsonString(std::string_view utf8);
+
+// Rows (the first one the heading) as columns lined up by character count,
+// two blanks between columns, no trailing blanks, each line ended by LF.
+std::string AlignedTable(const std::vector<std::vector<std::string>>& rows);
+
+// The number of characters of a UTF-8 text (bytes that do not start a
+// character are not counted).
+size_t Utf8Length(std::string_view utf8);

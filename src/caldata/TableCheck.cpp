@@ -1,0 +1,283 @@
+#include "caldata/TableCheck.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "app/CommonString.h"
+#include "caldata/CalGrid.h"
+#include "caldata/NumberFormat.h"
+#include "caldata/cifCaldata.h"
+
+namespace {
+
+// The units the tables show after a number.
+constexpr std::array<std::string_view, 16> kUnits = {"pF",  "nF",   "uF",  "ppm", "%",  "mohm",
+                                                     "ohm", "kohm", "nH",  "uS",  "Hz", "kHz",
+                                                     "KHz", "MHz",  "GHz", "dB"};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Length of the decimal number at the start of `text` (sign, digits with an
+// optional ".", an optional exponent); 0 when there is none.
+size_t NumberLength(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    size_t digits = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return 0;
+    }
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            ++j;
+        }
+        if (j < text.size() && IsDigit(text[j])) {
+            while (j < text.size() && IsDigit(text[j])) {
+                ++j;
+            }
+            i = j;
+        }
+    }
+    return i;
+}
+
+enum class Family { Sensor, Attenuator, Capacitor, Resistor, Unknown };
+
+Family FamilyOf(std::string_view model) {
+    if (model == "PW10A" || model == "PW10D" || model == "PW20A" || model == "PW30A") {
+        return Family::Sensor;
+    }
+    if (model == "AT50G" || model == "AT50H") {
+        return Family::Attenuator;
+    }
+    if (model == "CS300A" || model == "CS300C") {
+        return Family::Capacitor;
+    }
+    if (model == "RS400A") {
+        return Family::Resistor;
+    }
+    return Family::Unknown;
+}
+
+// Whether the page wants a number in that column.
+bool WantsNumber(Family family, int page, int col) {
+    switch (family) {
+        case Family::Sensor:
+            return col <= 1;
+        case Family::Attenuator:
+            return col <= 2;
+        case Family::Capacitor:
+            return col <= 4;
+        case Family::Resistor:
+            if (page == 0) {
+                return col >= 1 && col <= 3;
+            }
+            if (page == 1) {
+                return col == 1 || col == 2;
+            }
+            return col <= 4;
+        case Family::Unknown:
+            break;
+    }
+    return false;
+}
+
+// How many leading columns form a point's key (its place in the order): the
+// frequency, or the attenuator's setting and frequency. 0 for the resistor
+// set's pages of resistors, which have no order.
+int KeyColumns(Family family, int page) {
+    switch (family) {
+        case Family::Attenuator:
+            return 2;
+        case Family::Resistor:
+            return page >= 2 ? 1 : 0;
+        case Family::Sensor:
+        case Family::Capacitor:
+            return 1;
+        case Family::Unknown:
+            break;
+    }
+    return 0;
+}
+
+std::string Where(int page, const std::string& pageName, int row) {
+    std::string out = "page " + std::to_string(page + 1);
+    if (!pageName.empty()) {
+        out += " (" + pageName + ")";
+    }
+    if (row > 0) {
+        out += ", row " + std::to_string(row);
+    }
+    return out;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+struct Point {
+    int row = 0;
+    std::vector<double> key;
+    std::string text;  // the key cells as shown, joined by " / "
+};
+
+bool IsDateOf(int year, int month, int day) {
+    return year >= 1 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= GetDaysInMonth(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month));
+}
+
+std::string DateShown(int year, int month, int day) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+    return buf;
+}
+
+}  // namespace
+
+bool CellNumber(std::string_view cell, double& value) {
+    std::string text = TrimBlanks(cell);
+    std::string_view rest = text;
+    if (rest.substr(0, 3) == "Ls/" || rest.substr(0, 3) == "Cp/") {
+        rest.remove_prefix(3);
+    }
+    const size_t n = NumberLength(rest);
+    if (n == 0) {
+        return false;
+    }
+    const std::string unit = TrimBlanks(rest.substr(n));
+    if (!unit.empty()) {
+        bool known = false;
+        for (std::string_view u : kUnits) {
+            known = known || unit == u;
+        }
+        if (!known) {
+            return false;
+        }
+    }
+    value = NumericValue(rest.substr(0, n));
+    return true;
+}
+
+std::vector<CheckFinding> CheckHeaderDates(int calYear, int calMonth, int calDay, int dueYear,
+                                           int dueMonth, int dueDay) {
+    std::vector<CheckFinding> out;
+    const bool calOk = IsDateOf(calYear, calMonth, calDay);
+    const bool dueOk = IsDateOf(dueYear, dueMonth, dueDay);
+    if (!calOk) {
+        out.push_back({"header", "calibration date " + DateShown(calYear, calMonth, calDay) +
+                                     " cannot exist"});
+    }
+    if (!dueOk) {
+        out.push_back(
+            {"header", "due date " + DateShown(dueYear, dueMonth, dueDay) + " cannot exist"});
+    }
+    if (calOk && dueOk) {
+        const long long cal = calYear * 10000LL + calMonth * 100 + calDay;
+        const long long due = dueYear * 10000LL + dueMonth * 100 + dueDay;
+        if (due <= cal) {
+            out.push_back({"header", "due date " + DateShown(dueYear, dueMonth, dueDay) +
+                                         " is not after the calibration date " +
+                                         DateShown(calYear, calMonth, calDay)});
+        }
+    }
+    return out;
+}
+
+std::vector<CheckFinding> CheckTables(cifCaldata& data, std::string_view model) {
+    std::vector<CheckFinding> out;
+    const Family family = FamilyOf(model);
+    if (family == Family::Unknown) {
+        return out;
+    }
+    const int pages = data.GetCalPageCount();
+    for (int page = 0; page < pages; ++page) {
+        const auto p = static_cast<std::int16_t>(page);
+        MemoryGrid grid(6, 9000);
+        data.GetCalData(p, grid);
+        const std::string pageName = data.GetCalPageName(p);
+        const int keyCols = KeyColumns(family, page);
+        std::vector<Point> points;
+        bool hasReference = false;
+        const double reference = model == "PW30A" ? 0.05 : 50.0;
+
+        for (int r = 1; r < grid.Rows(); ++r) {
+            if (TrimBlanks(grid.TextMatrix(r, 0)).empty()) {
+                break;
+            }
+            Point point;
+            point.row = r;
+            bool keyOk = true;
+            for (int c = 0; c < grid.Cols(); ++c) {
+                if (!WantsNumber(family, page, c)) {
+                    continue;
+                }
+                const std::string cell = grid.TextMatrix(r, c);
+                const std::string heading = TrimBlanks(grid.TextMatrix(0, c));
+                double v = 0;
+                if (!CellNumber(cell, v)) {
+                    out.push_back({Where(page, pageName, r),
+                                   TrimBlanks(cell).empty()
+                                       ? Quoted(heading) + " is empty, a number is wanted"
+                                       : Quoted(heading) + ": " + Quoted(TrimBlanks(cell)) +
+                                             " is not a number"});
+                    keyOk = keyOk && c >= keyCols;
+                    continue;
+                }
+                if (c < keyCols) {
+                    point.key.push_back(v);
+                    point.text += (point.text.empty() ? "" : " / ") + TrimBlanks(cell);
+                }
+                if (family == Family::Sensor && c == 0 && v == reference) {
+                    hasReference = true;
+                }
+                if (family == Family::Sensor && c == 1 && !(v > 0 && v <= 200)) {
+                    out.push_back(
+                        {Where(page, pageName, r),
+                         "calibration factor " + TrimBlanks(cell) + " % is outside (0, 200] %"});
+                }
+            }
+            if (keyCols == 0 || !keyOk) {
+                continue;
+            }
+            const Point* same = nullptr;
+            for (const Point& earlier : points) {
+                if (earlier.key == point.key) {
+                    same = &earlier;
+                    break;
+                }
+            }
+            if (same != nullptr) {
+                out.push_back({Where(page, pageName, r), "duplicate point " + point.text +
+                                                             " (as in row " +
+                                                             std::to_string(same->row) + ")"});
+            } else if (!points.empty() && !(points.back().key < point.key)) {
+                out.push_back({Where(page, pageName, r),
+                               (keyCols == 2 ? "setting / frequency " : "frequency ") + point.text +
+                                   " is not above the row before (" + points.back().text + ")"});
+            }
+            points.push_back(std::move(point));
+        }
+        if (family == Family::Sensor && !hasReference) {
+            out.push_back({Where(page, pageName, 0), model == "PW30A"
+                                                         ? "no 0.05 GHz (50 MHz) reference row"
+                                                         : "no 50 MHz reference row"});
+        }
+    }
+    return out;
+}

@@ -1,0 +1,375 @@
+#include "cli/CliCommands.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/CalStore.h"
+#include "app/CommonString.h"
+#include "app/DueList.h"
+#include "app/ReportText.h"
+#include "caldata/CalGrid.h"
+#include "caldata/TableCheck.h"
+#include "caldata/cifCaldata.h"
+#include "platform/FileSystem.h"
+
+namespace cli {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+const char* SourceText(DueSource source) {
+    return source == DueSource::CalibrationFile ? "calibration file" : "station record";
+}
+
+std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (!out.empty()) {
+            out += separator;
+        }
+        out += p;
+    }
+    return out;
+}
+
+std::string DaysText(const DueRow& row) {
+    return row.daysLeft ? std::to_string(*row.daysLeft) : std::string();
+}
+
+std::string JsonList(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        out += (i > 0 ? ", " : "") + JsonString(items[i]);
+    }
+    return out + "]";
+}
+
+std::vector<std::string> Models(const std::string& calibrationDir) {
+    std::vector<std::string> names;
+    ListSubFolders(calibrationDir, names);
+    names.erase(std::remove(names.begin(), names.end(), "*"), names.end());
+    return names;
+}
+
+bool CalibrationDirExists(Context& cx) {
+    if (platform::IsFolder(cx.calibrationDir)) {
+        return true;
+    }
+    cx.Error("the calibration data directory " + cx.calibrationDir + " does not exist");
+    return false;
+}
+
+// The model's folder, or "" (error told) when there is none.
+std::string ModelFolder(Context& cx, const std::string& model) {
+    const std::string folder = ModelFolderPath(cx.calibrationDir, model);
+    if (!platform::IsFolder(folder)) {
+        cx.Error("no model folder " + model + " in " + cx.calibrationDir);
+        return {};
+    }
+    return folder;
+}
+
+// Loads one calibration file; nullptr (error told) when it cannot be read.
+std::unique_ptr<cifCaldata> LoadFile(Context& cx, const std::string& model,
+                                     const std::string& path) {
+    std::unique_ptr<cifCaldata> data = CreateCalData(model);
+    if (!data) {
+        cx.Error(path + ": the program does not know the model " + model);
+        return nullptr;
+    }
+    const long long size = platform::FileSizeOf(path);
+    if (size > kMaxCalFileBytes) {
+        cx.Error(path + ": the file is larger than " + std::to_string(kMaxCalFileBytes) +
+                 " bytes; not read");
+        return nullptr;
+    }
+    if (const platform::Result loaded = data->LoadCalibrationDataFromFile(path); !loaded) {
+        cx.Error(path + ": " + loaded.message);
+        return nullptr;
+    }
+    return data;
+}
+
+struct Page {
+    std::string name;
+    std::string serial;
+    std::vector<std::string> headings;
+    Rows rows;
+};
+
+// Every page as the editors show it: the headings (up to the last column that
+// has one) and the table rows up to the first with an empty first cell.
+std::vector<Page> Pages(cifCaldata& data) {
+    std::vector<Page> pages;
+    const int count = data.GetCalPageCount();
+    for (int p = 0; p < count; ++p) {
+        const auto page = static_cast<std::int16_t>(p);
+        MemoryGrid grid(6, 9000);
+        data.GetCalData(page, grid);
+        Page out;
+        out.name = Latin1ToUtf8(data.GetCalPageName(page));
+        out.serial = Latin1ToUtf8(data.GetCalPageSerial(page));
+        int cols = 0;
+        for (int c = 0; c < grid.Cols(); ++c) {
+            if (!grid.TextMatrix(0, c).empty()) {
+                cols = c + 1;
+            }
+        }
+        for (int c = 0; c < cols; ++c) {
+            out.headings.push_back(Latin1ToUtf8(grid.TextMatrix(0, c)));
+        }
+        for (int r = 1; r < grid.Rows(); ++r) {
+            if (TrimBlanks(grid.TextMatrix(r, 0)).empty()) {
+                break;
+            }
+            std::vector<std::string> cells;
+            for (int c = 0; c < cols; ++c) {
+                cells.push_back(Latin1ToUtf8(grid.TextMatrix(r, c)));
+            }
+            out.rows.push_back(std::move(cells));
+        }
+        pages.push_back(std::move(out));
+    }
+    return pages;
+}
+
+}  // namespace
+
+int Due(Context& cx, int withinDays, Format format) {
+    DueOptions options;
+    options.calibrationDir = cx.calibrationDir;
+    options.stationDir = cx.stationDir;
+    options.today = cx.today;
+    options.withinDays = withinDays;
+    options.stationRecordRows = true;
+    DueReport report = BuildDueReport(options);
+    SortByDaysLeft(report.rows);
+    for (const std::string& e : report.errors) {
+        cx.Error(e);
+    }
+
+    switch (format) {
+        case Format::Table: {
+            Rows rows = {{"MODEL", "SERIAL", "CAL DATE", "DUE DATE", "DAYS LEFT", "STATUS",
+                          "SOURCE", "STATIONS"}};
+            for (const DueRow& r : report.rows) {
+                rows.push_back({r.model, r.serial, r.calDate, r.dueDate, DaysText(r),
+                                DueStatusText(r.status), SourceText(r.source),
+                                Joined(r.stations, ", ")});
+            }
+            cx.out += AlignedTable(rows);
+            break;
+        }
+        case Format::Csv:
+            cx.out += CsvRecord({"model", "serial", "calibration date", "due date", "days left",
+                                 "status", "source", "stations"});
+            for (const DueRow& r : report.rows) {
+                cx.out += CsvRecord({r.model, r.serial, r.calDate, r.dueDate, DaysText(r),
+                                     DueStatusText(r.status), SourceText(r.source),
+                                     Joined(r.stations, "; ")});
+            }
+            break;
+        case Format::Json: {
+            cx.out += "{\n  \"today\": " +
+                      JsonString(DateText(cx.today.year, cx.today.month, cx.today.day)) +
+                      ",\n  \"within\": " + std::to_string(withinDays) + ",\n  \"rows\": [";
+            for (size_t i = 0; i < report.rows.size(); ++i) {
+                const DueRow& r = report.rows[i];
+                cx.out += std::string(i > 0 ? "," : "") +
+                          "\n    {\"model\": " + JsonString(r.model) +
+                          ", \"serial\": " + JsonString(r.serial) +
+                          ", \"calibrationDate\": " + JsonString(r.calDate) +
+                          ", \"dueDate\": " + JsonString(r.dueDate) +
+                          ", \"daysLeft\": " + (r.daysLeft ? std::to_string(*r.daysLeft) : "null") +
+                          ", \"status\": " + JsonString(DueStatusText(r.status)) +
+                          ", \"source\": " + JsonString(SourceText(r.source)) +
+                          ", \"stations\": " + JsonList(r.stations) + "}";
+            }
+            cx.out += report.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
+            break;
+        }
+    }
+    if (!report.errors.empty()) {
+        return kExitError;
+    }
+    const bool attention = std::any_of(report.rows.begin(), report.rows.end(), NeedsAttention);
+    return attention ? kExitFound : kExitClean;
+}
+
+int List(Context& cx, const std::string& model) {
+    if (!CalibrationDirExists(cx)) {
+        return kExitError;
+    }
+    if (model.empty()) {
+        for (const std::string& name : Models(cx.calibrationDir)) {
+            cx.out += name + "\n";
+        }
+        return kExitClean;
+    }
+    const std::string folder = ModelFolder(cx, model);
+    if (folder.empty()) {
+        return kExitError;
+    }
+    Rows rows = {{"SERIAL", "CAL DATE", "DUE DATE", "COMMENT"}};
+    for (const CalListEntry& e : ListModelFiles(folder)) {
+        rows.push_back({Latin1ToUtf8(e.SerialNumber), DateText(e.CalYear, e.CalMonth, e.CalDay),
+                        DateText(e.DueYear, e.DueMonth, e.DueDay), Latin1ToUtf8(e.Comment)});
+    }
+    cx.out += AlignedTable(rows);
+    return kExitClean;
+}
+
+int Show(Context& cx, const std::string& model, const std::string& serial, Format format) {
+    if (!CalibrationDirExists(cx)) {
+        return kExitError;
+    }
+    const std::string folder = ModelFolder(cx, model);
+    if (folder.empty()) {
+        return kExitError;
+    }
+    const std::vector<CalListEntry> files = ListModelFiles(folder);
+    const auto entry = std::find_if(files.begin(), files.end(), [&](const CalListEntry& e) {
+        return Latin1ToUtf8(e.SerialNumber) == serial;
+    });
+    if (entry == files.end()) {
+        cx.Error("no calibration file of " + model + " with the serial number " + serial + " in " +
+                 folder);
+        return kExitError;
+    }
+    const std::unique_ptr<cifCaldata> data = LoadFile(cx, model, entry->Path);
+    if (!data) {
+        return kExitError;
+    }
+    const std::vector<std::pair<std::string, std::string>> header = {
+        {"Model", model},
+        {"Serial number", Latin1ToUtf8(entry->SerialNumber)},
+        {"Calibration number", Latin1ToUtf8(entry->CalibrationNumber)},
+        {"Calibration date", DateText(entry->CalYear, entry->CalMonth, entry->CalDay)},
+        {"Due date", DateText(entry->DueYear, entry->DueMonth, entry->DueDay)},
+        {"Comment", Latin1ToUtf8(entry->Comment)}};
+    const std::vector<Page> pages = Pages(*data);
+
+    switch (format) {
+        case Format::Table: {
+            Rows rows;
+            for (const auto& [label, value] : header) {
+                rows.push_back({label + ":", value});
+            }
+            cx.out += AlignedTable(rows);
+            for (size_t p = 0; p < pages.size(); ++p) {
+                std::string title = "Page " + std::to_string(p + 1);
+                if (!pages[p].name.empty()) {
+                    title += ": " + pages[p].name;
+                }
+                if (!pages[p].serial.empty()) {
+                    title += ", serial number " + pages[p].serial;
+                }
+                Rows table = {pages[p].headings};
+                table.insert(table.end(), pages[p].rows.begin(), pages[p].rows.end());
+                cx.out += "\n" + title + "\n" + AlignedTable(table);
+            }
+            break;
+        }
+        case Format::Csv:
+            // One record per header field and per table cell.
+            cx.out += CsvRecord({"page", "page name", "page serial", "row", "heading", "text"});
+            for (const auto& [label, value] : header) {
+                cx.out += CsvRecord({"", "", "", "", label, value});
+            }
+            for (size_t p = 0; p < pages.size(); ++p) {
+                for (size_t r = 0; r < pages[p].rows.size(); ++r) {
+                    for (size_t c = 0; c < pages[p].rows[r].size(); ++c) {
+                        cx.out += CsvRecord({std::to_string(p + 1), pages[p].name, pages[p].serial,
+                                             std::to_string(r + 1), pages[p].headings[c],
+                                             pages[p].rows[r][c]});
+                    }
+                }
+            }
+            break;
+        case Format::Json: {
+            cx.out += "{\n  \"model\": " + JsonString(model) +
+                      ",\n  \"serial\": " + JsonString(header[1].second) +
+                      ",\n  \"calibrationNumber\": " + JsonString(header[2].second) +
+                      ",\n  \"calibrationDate\": " + JsonString(header[3].second) +
+                      ",\n  \"dueDate\": " + JsonString(header[4].second) +
+                      ",\n  \"comment\": " + JsonString(header[5].second) + ",\n  \"pages\": [";
+            for (size_t p = 0; p < pages.size(); ++p) {
+                cx.out +=
+                    std::string(p > 0 ? "," : "") + "\n    {\"page\": " + std::to_string(p + 1) +
+                    ", \"name\": " + JsonString(pages[p].name) +
+                    ", \"serial\": " + JsonString(pages[p].serial) +
+                    ",\n     \"headings\": " + JsonList(pages[p].headings) + ",\n     \"rows\": [";
+                for (size_t r = 0; r < pages[p].rows.size(); ++r) {
+                    cx.out +=
+                        std::string(r > 0 ? "," : "") + "\n       " + JsonList(pages[p].rows[r]);
+                }
+                cx.out += pages[p].rows.empty() ? "]}" : "\n     ]}";
+            }
+            cx.out += pages.empty() ? "]\n}\n" : "\n  ]\n}\n";
+            break;
+        }
+    }
+    return kExitClean;
+}
+
+int Check(Context& cx, const std::string& model, const std::string& serial) {
+    if (!CalibrationDirExists(cx)) {
+        return kExitError;
+    }
+    std::vector<std::string> models;
+    if (model.empty()) {
+        models = Models(cx.calibrationDir);
+    } else {
+        if (ModelFolder(cx, model).empty()) {
+            return kExitError;
+        }
+        if (!CreateCalData(model)) {
+            cx.Error(model +
+                     ": the program does not know this model; its tables cannot be "
+                     "checked");
+            return kExitError;
+        }
+        models = {model};
+    }
+
+    bool found = false;
+    bool failed = false;
+    bool serialSeen = serial.empty();
+    for (const std::string& name : models) {
+        const bool known = CreateCalData(name) != nullptr;
+        for (const CalListEntry& e : ListModelFiles(ModelFolderPath(cx.calibrationDir, name))) {
+            if (!serial.empty() && Latin1ToUtf8(e.SerialNumber) != serial) {
+                continue;
+            }
+            serialSeen = true;
+            std::vector<CheckFinding> findings =
+                CheckHeaderDates(e.CalYear, e.CalMonth, e.CalDay, e.DueYear, e.DueMonth, e.DueDay);
+            // Files of models the program cannot read (kits) get the header
+            // checks only.
+            if (known) {
+                const std::unique_ptr<cifCaldata> data = LoadFile(cx, name, e.Path);
+                if (!data) {
+                    failed = true;
+                } else {
+                    const std::vector<CheckFinding> tables = CheckTables(*data, name);
+                    findings.insert(findings.end(), tables.begin(), tables.end());
+                }
+            }
+            for (const CheckFinding& f : findings) {
+                cx.out += e.Path + ": " + f.where + ": " + Latin1ToUtf8(f.text) + "\n";
+                found = true;
+            }
+        }
+    }
+    if (!serialSeen) {
+        cx.Error("no calibration file of " + model + " with the serial number " + serial);
+        failed = true;
+    }
+    if (failed) {
+        return kExitError;
+    }
+    return found ? kExitFound : kExitClean;
+}
+
+}  // namespace cli
