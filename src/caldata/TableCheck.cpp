@@ -150,10 +150,10 @@ std::string DateShown(int year, int month, int day) {
 
 }  // namespace
 
-bool CellNumber(std::string_view cell, double& value) {
+bool CellNumber(std::string_view cell, double& value, bool withUnit) {
     std::string text = TrimBlanks(cell);
     std::string_view rest = text;
-    if (rest.substr(0, 3) == "Ls/" || rest.substr(0, 3) == "Cp/") {
+    if (withUnit && (rest.substr(0, 3) == "Ls/" || rest.substr(0, 3) == "Cp/")) {
         rest.remove_prefix(3);
     }
     const size_t n = NumberLength(rest);
@@ -163,6 +163,9 @@ bool CellNumber(std::string_view cell, double& value) {
     const std::string unit = TrimBlanks(rest.substr(n));
     if (!unit.empty()) {
         bool known = false;
+        if (!withUnit) {
+            return false;
+        }
         for (std::string_view u : kUnits) {
             known = known || unit == u;
         }
@@ -230,7 +233,9 @@ std::vector<CheckFinding> CheckTables(cifCaldata& data, std::string_view model) 
                 const std::string cell = grid.TextMatrix(r, c);
                 const std::string heading = TrimBlanks(grid.TextMatrix(0, c));
                 double v = 0;
-                if (!CellNumber(cell, v)) {
+                // The power sensor and attenuator tables hold bare numbers.
+                const bool withUnit = family == Family::Capacitor || family == Family::Resistor;
+                if (!CellNumber(cell, v, withUnit)) {
                     out.push_back({Where(page, pageName, r),
                                    TrimBlanks(cell).empty()
                                        ? Quoted(heading) + " is empty, a number is wanted"

@@ -28,8 +28,8 @@ std::vector<CheckFinding> CheckHeaderDates(int calYear, int calMonth, int calDay
 // Every page of a loaded data object of `model` ("PW20A", ...).
 std::vector<CheckFinding> CheckTables(cifCaldata& data, std::string_view model);
 
-// The number in a cell's text: blanks around it, a unit after it ("1.00001pF",
-// "5 ppm", "10.001  mohm") and the resistor set's "Ls/" or "Cp/" before it
-// allowed; nothing else. False for an empty cell and for anything that is not
-// such a number.
-bool CellNumber(std::string_view cell, double& value);
+// The number in a cell's text: blanks around it allowed and, with
+// `withUnit`, one of the tables' units after it ("1.00001pF", "5 ppm",
+// "10.001  mohm") and the resistor set's "Ls/" or "Cp/" before it; nothing
+// else. False for an empty cell and for anything that is not such a number.
+bool CellNumber(std::string_view cell, double& value, bool withUnit = true);
