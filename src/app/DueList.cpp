@@ -13,6 +13,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
+#include "station/StationFolders.h"
+#include "station/StationRecord.h"
 
 namespace {
 
@@ -44,79 +46,55 @@ struct StationInstrument {
     std::string path;
 };
 
-// The value of a record line after its label ("CAL DUE DATE 15 MAR 2002").
-bool TakeLabel(const std::string& line, std::string_view label, std::string& value) {
-    if (line.compare(0, label.size(), label) != 0) {
+// Whether the record's CAL DUE DATE line is there with an empty value. The
+// record reader shows such a record as due 1 JAN 2000 (the editor's start
+// value); the overview shows it without a due date.
+bool HasEmptyDueLine(const std::string& path) {
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes)) {
         return false;
     }
-    const std::vector<std::string> words = SplitWords(std::string_view(line).substr(label.size()));
-    value.clear();
-    for (const std::string& w : words) {
-        if (!value.empty()) {
-            value += ' ';
+    platform::TextItemReader reader(std::move(bytes));
+    bool empty = false;
+    while (!reader.AtEnd()) {
+        std::string label;
+        std::string value;
+        ParseRecordLine(reader.ReadTextLine(), label, value);
+        if (label == "CAL DUE DATE") {
+            empty = value.empty();
         }
-        value += w;
     }
-    return true;
-}
-
-int WholeNumber(std::string_view text) {
-    const double v = NumericValue(text);
-    return v >= -32768.0 && v <= 32767.0 ? static_cast<int>(v) : 0;
+    return empty;
 }
 
 std::vector<StationInstrument> ReadStations(const std::string& stationDir,
                                             std::vector<std::string>& errors) {
     std::vector<StationInstrument> out;
-    for (const platform::DirEntry& station : platform::ListFolder(stationDir)) {
-        if (!station.isFolder) {
+    for (const StationRecordEntry& e : ListStationRecords(stationDir)) {
+        if (!e.loaded) {
+            // An empty record holds nothing; one that has bytes could not be read.
+            if (platform::FileSizeOf(e.path) != 0) {
+                errors.push_back("The station record " + e.path + " could not be read.");
+            }
             continue;
         }
-        const std::string folder = platform::JoinPath(stationDir, station.name);
-        for (const platform::DirEntry& file : platform::ListFolder(folder)) {
-            if (file.isFolder || file.name == "INDEX") {
-                continue;
-            }
-            StationInstrument record;
-            record.station = station.name;
-            record.path = platform::JoinPath(folder, file.name);
-            platform::TextItemReader reader{std::string()};
-            if (const platform::Result opened = platform::OpenTextReader(record.path, reader);
-                !opened) {
-                errors.push_back(opened.message);
-                continue;
-            }
-            while (!reader.AtEnd()) {
-                const std::string line = reader.ReadItem();
-                std::string value;
-                if (TakeLabel(line, "MODEL NUMBER ", value)) {
-                    record.model = value;
-                } else if (TakeLabel(line, "SERIAL NUMBER ", value)) {
-                    record.serial = value;
-                } else if (TakeLabel(line, "CAL DUE DATE ", value)) {
-                    const std::vector<std::string> w = SplitWords(value);
-                    record.dueDay = w.size() > 0 ? WholeNumber(w[0]) : 0;
-                    record.dueMonth = w.size() > 1 ? GetMonthNumber(w[1]) : 0;
-                    record.dueYear = w.size() > 2 ? WholeNumber(w[2]) : 0;
-                }
-            }
-            out.push_back(std::move(record));
+        StationInstrument s;
+        s.station = e.station;
+        s.model = e.record.ModelNumber;
+        s.serial = e.record.SerialNumber;
+        s.path = e.path;
+        const bool startValue = e.due.year == 2000 && e.due.month == 1 && e.due.day == 1;
+        if (!(startValue && HasEmptyDueLine(e.path))) {
+            s.dueYear = e.due.year;
+            s.dueMonth = e.due.month;
+            s.dueDay = e.due.day;
         }
+        out.push_back(std::move(s));
     }
     return out;
 }
 
 }  // namespace
-
-std::vector<CalListEntry> ListModelFiles(const std::string& folder) {
-    std::vector<CalListEntry> kept;
-    kept.swap(gCalList);
-    ListSerialFiles(folder);
-    std::vector<CalListEntry> files;
-    files.swap(gCalList);
-    gCalList.swap(kept);
-    return files;
-}
 
 const char* DueStatusText(DueStatus status) {
     switch (status) {
@@ -190,7 +168,7 @@ DueReport BuildDueReport(const DueOptions& options) {
             continue;
         }
         const std::string folder = ModelFolderPath(options.calibrationDir, model);
-        for (const CalListEntry& e : ListModelFiles(folder)) {
+        for (const CalListEntry& e : ListCalFiles(folder)) {
             DueRow row;
             row.model = model;
             row.serial = Latin1ToUtf8(e.SerialNumber);

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
 #include "platform/Clock.h"
 
 enum class DueStatus { Overdue, DueSoon, Ok, NoDueDate };
@@ -77,7 +76,3 @@ void SortByDaysLeft(std::vector<DueRow>& rows);
 
 // Overdue or due soon.
 bool NeedsAttention(const DueRow& row);
-
-// The calibration files of one model folder in listing order; the shared
-// listing gCalList is left as it was.
-std::vector<CalListEntry> ListModelFiles(const std::string& folder);

@@ -6,6 +6,7 @@
 
 #include "app/CommonString.h"
 #include "caldata/CalGrid.h"
+#include "caldata/Models.h"
 #include "caldata/NumberFormat.h"
 #include "caldata/cifCaldata.h"
 
@@ -60,17 +61,19 @@ size_t NumberLength(std::string_view text) {
 enum class Family { Sensor, Attenuator, Capacitor, Resistor, Unknown };
 
 Family FamilyOf(std::string_view model) {
-    if (model == "PW10A" || model == "PW10D" || model == "PW20A" || model == "PW30A") {
-        return Family::Sensor;
+    const caldata::ModelInfo* info = caldata::FindModel(model);
+    if (info == nullptr) {
+        return Family::Unknown;
     }
-    if (model == "AT50G" || model == "AT50H") {
-        return Family::Attenuator;
-    }
-    if (model == "CS300A" || model == "CS300C") {
-        return Family::Capacitor;
-    }
-    if (model == "RS400A") {
-        return Family::Resistor;
+    switch (info->kind) {
+        case caldata::ModelKind::PowerSensor:
+            return Family::Sensor;
+        case caldata::ModelKind::Attenuator:
+            return Family::Attenuator;
+        case caldata::ModelKind::TabbedSet:
+            return info->number == "RS400A" ? Family::Resistor : Family::Capacitor;
+        case caldata::ModelKind::Kit:
+            break;
     }
     return Family::Unknown;
 }

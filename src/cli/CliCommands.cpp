@@ -212,7 +212,7 @@ int List(Context& cx, const std::string& model) {
         return kExitError;
     }
     Rows rows = {{"SERIAL", "CAL DATE", "DUE DATE", "COMMENT"}};
-    for (const CalListEntry& e : ListModelFiles(folder)) {
+    for (const CalListEntry& e : ListCalFiles(folder)) {
         rows.push_back({Latin1ToUtf8(e.SerialNumber), DateText(e.CalYear, e.CalMonth, e.CalDay),
                         DateText(e.DueYear, e.DueMonth, e.DueDay), Latin1ToUtf8(e.Comment)});
     }
@@ -228,7 +228,7 @@ int Show(Context& cx, const std::string& model, const std::string& serial, Forma
     if (folder.empty()) {
         return kExitError;
     }
-    const std::vector<CalListEntry> files = ListModelFiles(folder);
+    const std::vector<CalListEntry> files = ListCalFiles(folder);
     const auto entry = std::find_if(files.begin(), files.end(), [&](const CalListEntry& e) {
         return Latin1ToUtf8(e.SerialNumber) == serial;
     });
@@ -338,7 +338,7 @@ int Check(Context& cx, const std::string& model, const std::string& serial) {
     bool serialSeen = serial.empty();
     for (const std::string& name : models) {
         const bool known = CreateCalData(name) != nullptr;
-        for (const CalListEntry& e : ListModelFiles(ModelFolderPath(cx.calibrationDir, name))) {
+        for (const CalListEntry& e : ListCalFiles(ModelFolderPath(cx.calibrationDir, name))) {
             if (!serial.empty() && Latin1ToUtf8(e.SerialNumber) != serial) {
                 continue;
             }

@@ -143,6 +143,19 @@ TEST_F(DueReportTest, StationRecordsCarryTheirOwnDueDates) {
     EXPECT_EQ(report.rows[2].status, DueStatus::Ok);
 }
 
+TEST_F(DueReportTest, ARecordWithoutADueDateHasNone) {
+    tmp_.Write("st/BENCH3/PW20A", Record("PW20A", "A00001", ""));
+    tmp_.Write("st/BENCH3/PW30A", Record("PW30A", "B00009", "1 JAN 2000"));
+    options_.stationRecordRows = true;
+    const DueReport report = BuildDueReport(options_);
+    ASSERT_EQ(report.rows.size(), 9u);
+    EXPECT_EQ(report.rows[7].stations, std::vector<std::string>{"BENCH3"});
+    EXPECT_EQ(report.rows[7].dueDate, "");
+    EXPECT_EQ(report.rows[7].status, DueStatus::NoDueDate);
+    EXPECT_EQ(report.rows[8].dueDate, "2000-01-01");
+    EXPECT_EQ(report.rows[8].status, DueStatus::Overdue);
+}
+
 TEST_F(DueReportTest, MissingFoldersAreReportedAndTheRestIsListed) {
     options_.stationDir = tmp_ / "nowhere";
     const DueReport report = BuildDueReport(options_);
