@@ -1,10 +1,16 @@
-// Opening the single-table editor on a full table (51 points): loading the
-// file and filling the window and its grid, offscreen and without the modal
-// show, beside the bare load of the same file by the data object.
+// Opening the single-table editor, offscreen and without the modal show:
+// - on a full table (51 points), beside its floor: the empty form's
+//   construction plus the bare load of the same file by the data object;
+// - the grid fill of a 10,000-row table, beside the bare load of that file;
+// - a plain POSIX read of the same bytes and a bare Qt dialog, for scale.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -15,6 +21,7 @@
 #include "app/CalStore.h"
 #include "app/Globals.h"
 #include "caldata/cifCaldata.h"
+#include "editors/ui/TableGrid.h"
 #include "editors/ui/frmCalDataInput.h"
 #include "platform/TextFile.h"
 
@@ -24,6 +31,7 @@ struct Fixture {
     QTemporaryDir dir;
     std::string pw20a;
     std::string at50g;
+    std::string pw20a10k;
 };
 
 Fixture* gFixture = nullptr;
@@ -54,6 +62,12 @@ bool WriteFiles(Fixture& f) {
                                    "#COMMENT  : bench",
                                    "!",
                                    "! Setting  /  Freq  /  CalData "};
+    std::vector<std::string> big = pw;
+    for (int i = 0; i < 10000; ++i) {
+        big.push_back("*" + Right(std::to_string(50 + i), 8) + ":    " + Right("98.5", 5) +
+                      "     :    0.0    :     0.0    :    0.0    :     0.0  ");
+    }
+    big.push_back("!End");
     for (int i = 0; i < 51; ++i) {
         const std::string freq = std::to_string(50 + 100 * i);
         pw.push_back("*" + Right(freq, 8) + ":    " + Right("98.5", 5) +
@@ -67,7 +81,9 @@ bool WriteFiles(Fixture& f) {
     at.push_back("!End");
     f.pw20a = root + "/SN12345";
     f.at50g = root + "/SN00777";
-    return platform::SaveTextLines(f.pw20a, pw).ok && platform::SaveTextLines(f.at50g, at).ok;
+    f.pw20a10k = root + "/SN10000";
+    return platform::SaveTextLines(f.pw20a, pw).ok && platform::SaveTextLines(f.at50g, at).ok &&
+           platform::SaveTextLines(f.pw20a10k, big).ok;
 }
 
 void LoadFile(benchmark::State& state, const char* model, const std::string& path) {
@@ -91,6 +107,60 @@ void OpenEditor(benchmark::State& state, const char* model, const std::string& p
     }
 }
 
+// The floor of reading: open, read and close the file with plain POSIX calls.
+void PosixRead(benchmark::State& state, const std::string& path) {
+    std::vector<char> buf(1 << 16);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ssize_t n = 0;
+        while ((n = ::read(fd, buf.data(), buf.size())) > 0) {
+            benchmark::DoNotOptimize(buf.data());
+        }
+        ::close(fd);
+    }
+}
+
+// The loaded table into a grid of its own, as opening the editor does.
+void FillGrid(benchmark::State& state, const char* model, const std::string& path) {
+    std::unique_ptr<cifCaldata> data = CreateCalData(model);
+    if (!data->LoadCalibrationDataFromFile(path).ok) {
+        state.SkipWithError("the file did not load");
+        return;
+    }
+    TableGrid grid;
+    for (auto _ : state) {
+        data->GetCalData(0, grid);
+        benchmark::DoNotOptimize(grid.Rows());
+    }
+}
+
+void BM_PosixRead_PW20A_51(benchmark::State& s) {
+    PosixRead(s, gFixture->pw20a);
+}
+void BM_PosixRead_PW20A_10000(benchmark::State& s) {
+    PosixRead(s, gFixture->pw20a10k);
+}
+void BM_LoadFile_PW20A_10000(benchmark::State& s) {
+    LoadFile(s, "PW20A", gFixture->pw20a10k);
+}
+void BM_FillGrid_PW20A_10000(benchmark::State& s) {
+    FillGrid(s, "PW20A", gFixture->pw20a10k);
+}
+void BM_OpenEditor_PW20A_10000(benchmark::State& s) {
+    OpenEditor(s, "PW20A", gFixture->pw20a10k);
+}
+void BM_BareDialog(benchmark::State& state) {
+    for (auto _ : state) {
+        QDialog dialog;
+        benchmark::DoNotOptimize(&dialog);
+    }
+}
+void BM_EmptyForm(benchmark::State& state) {
+    for (auto _ : state) {
+        frmCalDataInput form;
+        benchmark::DoNotOptimize(form.Grid());
+    }
+}
 void BM_LoadFile_PW20A_51(benchmark::State& s) {
     LoadFile(s, "PW20A", gFixture->pw20a);
 }
@@ -104,10 +174,17 @@ void BM_OpenEditor_AT50G_51(benchmark::State& s) {
     OpenEditor(s, "AT50G", gFixture->at50g);
 }
 
+BENCHMARK(BM_PosixRead_PW20A_51)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareDialog)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyForm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFile_PW20A_51)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenEditor_PW20A_51)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFile_AT50G_51)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenEditor_AT50G_51)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PosixRead_PW20A_10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFile_PW20A_10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillGrid_PW20A_10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenEditor_PW20A_10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -122,8 +199,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A file the data object cannot read would make the editor ask the user.
-    for (const auto& [model, path] :
-         {std::pair<const char*, std::string>{"PW20A", fixture.pw20a}, {"AT50G", fixture.at50g}}) {
+    for (const auto& [model, path] : {std::pair<const char*, std::string>{"PW20A", fixture.pw20a},
+                                      {"AT50G", fixture.at50g},
+                                      {"PW20A", fixture.pw20a10k}}) {
         if (!CreateCalData(model)->LoadCalibrationDataFromFile(path).ok) {
             std::fprintf(stderr, "the %s benchmark file does not load\n", model);
             return 1;

@@ -1,24 +1,33 @@
 #pragma once
-// The editors' grid: a table widget behind the grid interface the calibration
-// data models use. Grid row 0 is the heading row (the widget's horizontal
-// header); grid row k + 1 is widget row k. The grid has no fixed column.
+// The editors' grid: a table view behind the grid interface the calibration
+// data models use. Everything the windows do with the grid goes through the
+// grid's own operations, which count rows as the models do: grid row 0 is
+// the heading row, table row k is grid row k + 1. The grid has no fixed
+// column. Widths the models give in twips become pixels through Twips.h.
 //
-// Widths and positions the models and editors give in twips are turned into
-// pixels by Twips.h.
+// The rows the models add one by one at the end are stored at once and shown
+// to the view in one step (before the view next draws, takes input, or is
+// asked anything through this class), so filling a long table costs about as
+// much as building its texts.
 
 #include <QRect>
-#include <QTableWidget>
+#include <QWidget>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "caldata/CalGrid.h"
 #include "editors/ui/Twips.h"
 
-class TableGrid : public QTableWidget, public CalGrid {
+class QTableView;
+
+class TableGrid : public QWidget, public CalGrid {
     Q_OBJECT
 
 public:
     explicit TableGrid(QWidget* parent = nullptr);
+    ~TableGrid() override;
 
     // CalGrid: rows and columns in grid numbering (heading row included).
     int Rows() const override;
@@ -40,6 +49,7 @@ public:
     // (the heading row), column -1 when no cell is current.
     int CurrentRow() const;
     int CurrentCol() const;
+    // A cell outside the table rows (row 0 included) makes no cell current.
     void SetCurrentCell(int row, int col);
     // Removes grid row `row` (1 .. Rows() - 1); other rows are left alone.
     void RemoveRow(int row);
@@ -48,10 +58,15 @@ public:
     // Where the cell of grid row `row` (>= 1), column `col` lies, in the
     // coordinates of `other` (a widget of the same window).
     QRect CellRect(int row, int col, const QWidget* other) const;
-    // The font of a cell (the grid's font where the cell has none of its own).
+    // The font of a cell.
     QFont CellFont(int row, int col) const;
     // Scrolls the current cell into view.
     void ScrollToCurrent();
+
+    // The view itself, for its scroll bars, viewport and sizes. Its rows are
+    // the table rows counted from 0: use the operations above to address
+    // cells.
+    QTableView* View() const;
 
 signals:
     // A character typed while the grid has the focus: its code (control
@@ -64,8 +79,19 @@ signals:
     void CurrentCellLeft();
 
 protected:
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class GridModel;
+    class GridView;
+
+    // Shows the rows stored since the view last heard of them.
+    void ShowPendingRows() const;
+    // A key that types a character: true when it went to the editors.
+    bool TypeKey(QKeyEvent* event);
+
+    GridModel* model_;
+    GridView* view_;
+    bool forwarding_ = false;
 };

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -368,8 +369,8 @@ TEST_P(CellEditStart, WhichColumnsAndWhatTheBoxHolds) {
     Grid()->SetCurrentCell(1, c.col);
     Grid()->setFocus();
     if (c.key == 0 && std::string(c.typed).empty()) {
-        const QRect r = Grid()->visualItemRect(Grid()->item(0, c.col));
-        QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, r.center());
+        const QRect r = Grid()->CellRect(1, c.col, Grid()->View()->viewport());
+        QTest::mouseDClick(Grid()->View()->viewport(), Qt::LeftButton, {}, r.center());
     } else if (c.key == 0) {
         QTest::keyClicks(Grid(), c.typed);
     } else {
@@ -497,13 +498,14 @@ TEST_F(CalDataInputTest, ColumnsFitTheGridOfALongTable) {
         }
         OpenExisting(model, file);
         QApplication::processEvents();
-        ASSERT_TRUE(Grid()->verticalScrollBar()->isVisible()) << model;
+        QTableView* view = Grid()->View();
+        ASSERT_TRUE(view->verticalScrollBar()->isVisible()) << model;
         int sum = 0;
-        for (int c = 0; c < Grid()->columnCount(); ++c) {
-            sum += Grid()->columnWidth(c);
+        for (int c = 0; c < Grid()->Cols(); ++c) {
+            sum += view->columnWidth(c);
         }
-        EXPECT_LE(sum, Grid()->viewport()->width()) << model;
-        EXPECT_FALSE(Grid()->horizontalScrollBar()->isVisible()) << model;
+        EXPECT_LE(sum, view->viewport()->width()) << model;
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << model;
     }
 }
 
@@ -512,12 +514,12 @@ TEST_F(CalDataInputTest, AnEditOfACellOutOfSightScrollsItIntoView) {
     QApplication::processEvents();
     const int last = Grid()->Rows() - 1;
     Grid()->SetCurrentCell(last, 2);
-    Grid()->scrollToTop();
+    Grid()->View()->scrollToTop();
     Grid()->setFocus();
     QTest::keyClicks(Grid(), "7");
     ASSERT_TRUE(Cell()->isVisible());
-    const QRect view(Grid()->viewport()->mapTo(form_.get(), QPoint(0, 0)),
-                     Grid()->viewport()->size());
+    const QWidget* viewport = Grid()->View()->viewport();
+    const QRect view(viewport->mapTo(form_.get(), QPoint(0, 0)), viewport->size());
     EXPECT_TRUE(view.contains(Cell()->geometry()))
         << Cell()->geometry().y() << " " << view.bottom();
     EXPECT_EQ(Cell()->geometry(), Grid()->CellRect(last, 2, form_.get()));
@@ -530,8 +532,8 @@ TEST_F(CalDataInputTest, ClickingAnotherCellCommitsIntoTheEditedOne) {
     TypeInGrid(1, 2, "9.87654");
     Child<QLineEdit>("txtComment")->setFocus();  // the box stays open
     EXPECT_TRUE(Cell()->isVisible());
-    const QRect other = Grid()->visualItemRect(Grid()->item(2, 2));
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, other.center());
+    const QRect other = Grid()->CellRect(3, 2, Grid()->View()->viewport());
+    QTest::mouseClick(Grid()->View()->viewport(), Qt::LeftButton, {}, other.center());
     EXPECT_FALSE(Cell()->isVisible());
     EXPECT_EQ(Grid()->TextMatrix(1, 2), "9.8765");
     EXPECT_EQ(Grid()->TextMatrix(3, 2), "20.1000");

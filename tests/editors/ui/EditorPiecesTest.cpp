@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -147,8 +148,8 @@ TEST_F(CellEditorPiece, TheChooserCoversTheRightHalfPresetToTheCellsUnit) {
 
     // Another unit, then a click on another cell stores the value with it.
     chooser_->setCurrentText("uF");
-    const QRect other = grid_->CellRect(2, 1, grid_->viewport());
-    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, other.center());
+    const QRect other = grid_->CellRect(2, 1, grid_->View()->viewport());
+    QTest::mouseClick(grid_->View()->viewport(), Qt::LeftButton, {}, other.center());
     EXPECT_FALSE(box_->isVisible());
     EXPECT_FALSE(chooser_->isVisible());
     EXPECT_EQ(grid_->TextMatrix(1, 2), "10 uF");
