@@ -132,6 +132,15 @@ void SetOSVersion(bool ok, const OSVersion& version) {
 void ResetOSVersion() {
     gOSVersionOverride.reset();
 }
+std::string SettingsFolderOverride() {
+    return gSettingsFolderOverride;
+}
+std::vector<std::string> TemplateFoldersOverride() {
+    return gTemplateFoldersOverride.value_or(std::vector<std::string>{});
+}
+std::optional<std::pair<bool, OSVersion>> OSVersionOverride() {
+    return gOSVersionOverride;
+}
 }  // namespace testing
 
 }  // namespace platform

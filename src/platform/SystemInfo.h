@@ -1,7 +1,9 @@
 #pragma once
 // What the program asks of the host system.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -34,11 +36,16 @@ std::string DesktopFolder();
 
 namespace testing {
 // Replaces the settings folder, or the template folders, for tests; empty
-// restores the host's.
+// restores the host's. Tests use the guards of tests/support/Overrides.h,
+// which put back what was there before when the test ends.
 void SetSettingsFolder(const std::string& folder);
 void SetTemplateFolders(const std::vector<std::string>& folders);
 void SetOSVersion(bool ok, const OSVersion& version);
 void ResetOSVersion();
+// The overrides in place (empty, or nothing, for the host's).
+std::string SettingsFolderOverride();
+std::vector<std::string> TemplateFoldersOverride();
+std::optional<std::pair<bool, OSVersion>> OSVersionOverride();
 }  // namespace testing
 
 }  // namespace platform

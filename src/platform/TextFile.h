@@ -2,6 +2,11 @@
 // Text files of the program: 8-bit text, every line ended by CR LF, written
 // whole to a temporary file beside the target and then renamed over it, so a
 // failed write never leaves a half-written file behind.
+//
+// A replacement goes through plain system calls (platform/FileOps.h), each
+// result checked: a new temporary file of our own naming in the target's
+// folder (O_EXCL), write until every byte is written, fsync, close, rename
+// over the target, fsync of the folder.
 
 #include <cstdint>
 #include <string>
@@ -13,20 +18,24 @@
 namespace platform {
 
 // Replaces the file at `path` with `bytes`. On failure the old file (if any) is
-// byte-identical to what it was and the result says why.
+// byte-identical to what it was, the temporary file is gone and the result
+// says why. The one exception is a folder that cannot be synced after the
+// rename: the new contents are in place, and the result says so. The
+// replacement keeps the old file's mode, and its owner and group where the
+// system allows; a link is followed and the file it points to replaced.
+// Temporary files of ours left in the folder by saves that never finished
+// (older than an hour) are removed. Only a regular file is replaced.
 Result ReplaceFileContents(std::string_view path, std::string_view bytes);
+
+// Whether a file name is one of our temporary files
+// (".vantrel-<name>-<six letters>.tmp").
+bool IsOwnTempFileName(std::string_view name);
 
 // Writes every line followed by CR LF, replacing the file as above.
 Result SaveTextLines(std::string_view path, const std::vector<std::string>& lines);
 
 // Joins lines, each followed by CR LF (what SaveTextLines writes).
 std::string JoinCrLf(const std::vector<std::string>& lines);
-
-namespace testing {
-// Makes the next file writes fail once `bytes` bytes have been written, as a
-// full disk would; a negative value switches the fault off.
-void FailWritesAfter(std::int64_t bytes);
-}  // namespace testing
 
 // Reads a text item by item, the way the program's files are read: leading
 // blanks are skipped; an item ends at a comma or at the end of the line; an

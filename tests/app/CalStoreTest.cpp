@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/FileOps.h"
+#include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
 #include "support/TempDir.h"
@@ -230,6 +236,55 @@ TEST(ListCalFiles, ReturnsTheListingWithoutTouchingTheSharedTable) {
     EXPECT_EQ(gCalList[0].SerialNumber, "B3");
     EXPECT_TRUE(ListCalFiles("").empty());
     EXPECT_EQ(gCalList.size(), 1u);
+}
+
+// The program dies in the middle of a save (here: a child process that ends
+// while its data is on the way to the disk). The half-written replacement is
+// never listed, the old file is whole, and the next save into the folder
+// removes the leftover once it is old.
+TEST(ListCalFiles, AHalfSavedFileLeftByACrashIsNeverListed) {
+    class DieWhileSyncing final : public platform::FileOps {
+    public:
+        int Fsync(int) override { ::_exit(7); }
+    };
+    TempDir dir;
+    const std::string old = NewHeader("PW20A", "2702A12345");
+    dir.Write("PW20A/SN12345", old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DieWhileSyncing dying;
+        platform::SetFileOps(&dying);
+        platform::ReplaceFileContents(dir / "PW20A/SN12345", NewHeader("PW20A", "CHANGED"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 7);
+
+    std::vector<std::string> leftovers;
+    for (const platform::DirEntry& e : platform::ListFolder(dir / "PW20A")) {
+        if (platform::IsOwnTempFileName(e.name)) {
+            leftovers.push_back(e.name);
+        }
+    }
+    ASSERT_EQ(leftovers.size(), 1u);
+    const std::vector<CalListEntry> listed = ListCalFiles(dir / "PW20A");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].SerialNumber, "2702A12345");
+    EXPECT_EQ(testsupport::ReadBytes(dir / "PW20A/SN12345"), old);
+    std::vector<std::string> models;
+    ListSubFolders(dir.path(), models);
+    EXPECT_EQ(models, std::vector<std::string>{"PW20A"});
+
+    // A day later the next save into the folder removes the leftover.
+    const std::string leftover = dir / ("PW20A/" + leftovers[0]);
+    const struct timeval dayAgo[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+    ASSERT_EQ(::utimes(leftover.c_str(), dayAgo), 0);
+    ASSERT_TRUE(platform::ReplaceFileContents(dir / "PW20A/SN00001", NewHeader("PW20A", "B")));
+    EXPECT_FALSE(testsupport::Exists(leftover));
+    EXPECT_EQ(ListCalFiles(dir / "PW20A").size(), 2u);
 }
 
 TEST(ListSubFolders, ModelsInListingOrderUpperCasedEmptyAsStar) {

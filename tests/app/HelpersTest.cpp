@@ -9,6 +9,7 @@
 #include "app/OSVersion.h"
 #include "platform/SystemInfo.h"
 #include "support/FakeClock.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 
 using testsupport::FakeClock;
@@ -194,17 +195,16 @@ TEST(WaitSeconds, AClockThatHasNotMovedIsNoMidnightWrap) {
 }
 
 TEST(GetOSVersionText, FillsVersionAndPlatformOrFail) {
-    platform::testing::SetOSVersion(true, {"6.1.0", "Linux"});
-    GetOSVersionText();
-    EXPECT_EQ(gOSVersion, "6.1.0");
-    EXPECT_EQ(gOSPlatform, "Linux");
-
-    platform::testing::SetOSVersion(false, {});
-    GetOSVersionText();
-    EXPECT_EQ(gOSVersion, "FAIL");
-    EXPECT_EQ(gOSPlatform, "Linux");  // left as it was
-
-    platform::testing::ResetOSVersion();
+    {
+        const testsupport::ScopedOSVersion os(true, {"6.1.0", "Linux"});
+        GetOSVersionText();
+        EXPECT_EQ(gOSVersion, "6.1.0");
+        EXPECT_EQ(gOSPlatform, "Linux");
+        const testsupport::ScopedOSVersion failing(false, {});
+        GetOSVersionText();
+        EXPECT_EQ(gOSVersion, "FAIL");
+        EXPECT_EQ(gOSPlatform, "Linux");  // left as it was
+    }
     GetOSVersionText();
     EXPECT_NE(gOSVersion, "FAIL");
     EXPECT_FALSE(gOSPlatform.empty());

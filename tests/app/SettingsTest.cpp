@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/Path.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "support/FileFaults.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
@@ -18,12 +21,6 @@ namespace {
 // Points the settings folder at a fresh temporary folder for one test.
 class SettingsTest : public ::testing::Test {
 protected:
-    SettingsTest() { platform::testing::SetSettingsFolder(dir_.path()); }
-    ~SettingsTest() override {
-        platform::testing::SetSettingsFolder("");
-        platform::testing::FailWritesAfter(-1);
-    }
-
     std::string IniPath() const { return dir_ / "vantrel.ini"; }
     void WriteIni(const std::string& bytes) const { dir_.Write("vantrel.ini", bytes); }
 
@@ -43,6 +40,7 @@ protected:
     }
 
     TempDir dir_;
+    testsupport::ScopedSettingsFolder settings_{dir_.path()};
 };
 
 TEST_F(SettingsTest, FileLivesInTheSettingsFolder) {
@@ -171,7 +169,7 @@ TEST_F(SettingsTest, LastLineWithoutLineEndIsRead) {
 TEST_F(SettingsTest, FailedWriteIsReportedAndOldFileKept) {
     const std::string old = Ini("Dir=/old/c", "Dir=/old/s");
     WriteIni(old);
-    platform::testing::FailWritesAfter(10);
+    testsupport::FileFault full(testsupport::FileStep::Write, ENOSPC, 10);
     const platform::Result r = SaveSettings("/new/c", "/new/s");
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(IniPath()), std::string::npos) << r.message;
@@ -179,12 +177,12 @@ TEST_F(SettingsTest, FailedWriteIsReportedAndOldFileKept) {
 }
 
 TEST_F(SettingsTest, MissingSettingsFolderIsCreated) {
-    platform::testing::SetSettingsFolder(dir_ / "config");
+    settings_.Set(dir_ / "config");
     ASSERT_TRUE(SaveSettings("/c", "/s"));
     EXPECT_EQ(ReadBytes(dir_ / "config/vantrel.ini"), Ini("Dir=/c", "Dir=/s"));
 
     // Only one level is made: a settings folder whose parent is missing fails.
-    platform::testing::SetSettingsFolder(dir_ / "no/such/config");
+    settings_.Set(dir_ / "no/such/config");
     const platform::Result r = SaveSettings("/c", "/s");
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.message.empty());

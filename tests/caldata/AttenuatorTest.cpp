@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "caldata/cInstrAT.h"
 #include "caldata/cifCaldata.h"
 #include "platform/TextFile.h"
+#include "support/FileFaults.h"
 #include "support/GridRows.h"
 #include "support/TempDir.h"
 
@@ -259,9 +261,11 @@ TEST_F(AttenuatorTest, FailedLoadAndSaveChangeNothing) {
     ASSERT_TRUE(at.SaveCalibrationDataToFile(dir_ / "f").ok);
     const std::string old = ReadBytes(dir_ / "f");
     Fill(at, {"20\t5.00E07\t20.0000"});
-    platform::testing::FailWritesAfter(100);
-    const platform::Result r = at.SaveCalibrationDataToFile(dir_ / "f");
-    platform::testing::FailWritesAfter(-1);
+    platform::Result r;
+    {
+        testsupport::FileFault full(testsupport::FileStep::Write, ENOSPC, 100);
+        r = at.SaveCalibrationDataToFile(dir_ / "f");
+    }
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(ReadBytes(dir_ / "f"), old);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "caldata/cInstrCS300.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "support/FileFaults.h"
 #include "support/GridRows.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 
 using testsupport::Concat;
@@ -304,11 +307,6 @@ TEST(CapacitorSetPages, OptionPageOffLeavesTheGridUntouched) {
 
 class CapacitorSetFileTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        platform::testing::SetTemplateFolders({});
-        platform::testing::FailWritesAfter(-1);
-    }
-
     std::string Save(cifCaldata& d, const std::string& name = "SN12345") {
         const std::string path = dir / name;
         EXPECT_TRUE(d.SaveCalibrationDataToFile(path).ok);
@@ -507,14 +505,15 @@ TEST_F(CapacitorSetFileTest, FailuresAreReportedAndChangeNothing) {
 
     const std::string path = dir / "SNOLD";
     dir.Write("SNOLD", "old contents\r\n");
-    platform::testing::FailWritesAfter(100);
-    EXPECT_FALSE(c.SaveCalibrationDataToFile(path).ok);
-    platform::testing::FailWritesAfter(-1);
+    {
+        testsupport::FileFault full(testsupport::FileStep::Write, ENOSPC, 100);
+        EXPECT_FALSE(c.SaveCalibrationDataToFile(path).ok);
+    }
     EXPECT_EQ(ReadBytes(path), "old contents\r\n");
 }
 
 TEST_F(CapacitorSetFileTest, TemplatesGiveEightPointsPerPageAndRoundTrip) {
-    platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
+    const testsupport::ScopedTemplateFolders templateFolders({VANTREL_SOURCE_TEMPLATES});
     for (const char* model : {"CS300A", "CS300C"}) {
         SCOPED_TRACE(model);
         std::unique_ptr<cifCaldata> d = CreateCalData(model);
@@ -551,7 +550,7 @@ TEST_F(CapacitorSetFileTest, TemplatesGiveEightPointsPerPageAndRoundTrip) {
 }
 
 TEST_F(CapacitorSetFileTest, FileLoadedOverDefaultsKeepsMissingPages) {
-    platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
+    const testsupport::ScopedTemplateFolders templateFolders({VANTREL_SOURCE_TEMPLATES});
     cInstrCS300C c;
     ASSERT_TRUE(c.SetInitialDefaultData().ok);
     ASSERT_TRUE(Load(c, platform::JoinCrLf(Concat(

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "caldata/CalDataBase.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "support/FileFaults.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
@@ -80,11 +83,6 @@ Snapshot Take(const cifCaldata& d) {
 
 class HeaderTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        platform::testing::SetTemplateFolders({});
-        platform::testing::FailWritesAfter(-1);
-    }
-
     // Loads the bytes as a file into `m`.
     void Load(ProbeModel& m, const std::string& bytes) {
         dir_.Write("f", bytes);
@@ -273,7 +271,8 @@ TEST_F(HeaderTest, FailedLoadLeavesObjectUnchanged) {
 TEST_F(HeaderTest, NewInAnyCaseReadsTheTemplateAndNoOtherFile) {
     TempDir templates;
     templates.Write("TempXY10A", CrLf({"#MODEL_NO : XY10A", "#SER_NO   : ", "#COMMENT : tmpl"}));
-    platform::testing::SetTemplateFolders({dir_ / "nothing-here", templates.path()});
+    const testsupport::ScopedTemplateFolders templateFolders(
+        {dir_ / "nothing-here", templates.path()});
     // Files named like the pseudo path in the working folder must not be read.
     TempDir work;
     work.Write("NEW", CrLf({"#COMMENT : wrong file"}));
@@ -296,7 +295,7 @@ TEST_F(HeaderTest, FirstTemplateFolderThatHasTheFileWins) {
     b.Write("TempXY10A", CrLf({"#COMMENT : b"}));
     TempDir c;
     c.Write("TempXY10A", CrLf({"#COMMENT : c"}));
-    platform::testing::SetTemplateFolders({a.path(), b.path(), c.path()});
+    const testsupport::ScopedTemplateFolders templateFolders({a.path(), b.path(), c.path()});
     ProbeModel m;
     EXPECT_EQ(m.FindTemplateFile(), b / "TempXY10A");
     ASSERT_TRUE(m.SetInitialDefaultData().ok);
@@ -304,7 +303,7 @@ TEST_F(HeaderTest, FirstTemplateFolderThatHasTheFileWins) {
 }
 
 TEST_F(HeaderTest, MissingTemplateFailsAndLeavesObjectUnchanged) {
-    platform::testing::SetTemplateFolders({dir_.path()});
+    const testsupport::ScopedTemplateFolders templateFolders({dir_.path()});
     ProbeModel m;
     m.SetComment("before");
     for (const char* path : {"NEW", "new"}) {
@@ -323,9 +322,10 @@ TEST_F(HeaderTest, FailedSaveLeavesOldFileByteIdentical) {
     ProbeModel m;
     m.SetComment(std::string(5000, 'c'));
     for (std::int64_t after : {0, 10, 100, 4000}) {
-        platform::testing::FailWritesAfter(after);
-        EXPECT_FALSE(m.SaveCalibrationDataToFile(dir_ / "f").ok) << after;
-        platform::testing::FailWritesAfter(-1);
+        {
+            testsupport::FileFault full(testsupport::FileStep::Write, ENOSPC, after);
+            EXPECT_FALSE(m.SaveCalibrationDataToFile(dir_ / "f").ok) << after;
+        }
         EXPECT_EQ(ReadBytes(dir_ / "f"), old) << after;
     }
     // A missing folder fails too.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "caldata/cInstrPW.h"
 #include "platform/TextFile.h"
+#include "support/FileFaults.h"
 #include "support/GridRows.h"
 #include "support/TempDir.h"
 
@@ -309,9 +311,11 @@ TEST_F(PowerSensorTest, FailedLoadAndSaveChangeNothing) {
     ASSERT_TRUE(pw.SaveCalibrationDataToFile(dir_ / "f").ok);
     const std::string old = ReadBytes(dir_ / "f");
     Fill(pw, {"10\t99.0", "50\t100.0"});
-    platform::testing::FailWritesAfter(300);
-    const platform::Result r = pw.SaveCalibrationDataToFile(dir_ / "f");
-    platform::testing::FailWritesAfter(-1);
+    platform::Result r;
+    {
+        testsupport::FileFault full(testsupport::FileStep::Write, ENOSPC, 300);
+        r = pw.SaveCalibrationDataToFile(dir_ / "f");
+    }
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(ReadBytes(dir_ / "f"), old);
 }

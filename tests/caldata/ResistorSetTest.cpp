@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "caldata/cInstrRS400A.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "support/FileFaults.h"
 #include "support/GridRows.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 
 using testsupport::Concat;
@@ -284,10 +287,6 @@ TEST(ResistorSetPages, EveryRowOfAFullPageIsShownAndKept) {
 
 class ResistorSetFileTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        platform::testing::SetTemplateFolders({});
-        platform::testing::FailWritesAfter(-1);
-    }
     std::string Save(cifCaldata& d, const std::string& name = "SN40001") {
         EXPECT_TRUE(d.SaveCalibrationDataToFile(dir / name).ok);
         return ReadBytes(dir / name);
@@ -483,7 +482,7 @@ TEST_F(ResistorSetFileTest, SectionLinesAreTakenWholeAsTheyStand) {
 }
 
 TEST_F(ResistorSetFileTest, ShortSectionKeepsTheTemplatesLaterRows) {
-    platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
+    const testsupport::ScopedTemplateFolders templateFolders({VANTREL_SOURCE_TEMPLATES});
     cInstrRS400A d;
     ASSERT_TRUE(d.SetInitialDefaultData().ok);
     const std::vector<std::string> before = Shown(d, 0);
@@ -576,7 +575,7 @@ TEST_F(ResistorSetFileTest, PageSerialsAreNotKeptInTheFile) {
 }
 
 TEST_F(ResistorSetFileTest, TemplateLoadsWithEveryFormatRowAndRoundTrips) {
-    platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
+    const testsupport::ScopedTemplateFolders templateFolders({VANTREL_SOURCE_TEMPLATES});
     std::unique_ptr<cifCaldata> d = CreateCalData("RS400A");
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(d->LoadCalibrationDataFromFile("NEW").ok);
@@ -610,14 +609,15 @@ TEST_F(ResistorSetFileTest, FailuresAreReportedAndChangeNothing) {
     Fill(d, 0, {"a\tb\tc\td"});
     EXPECT_FALSE(d.LoadCalibrationDataFromFile(dir / "missing").ok);
     EXPECT_EQ(Shown(d, 0)[1], "a|b|c|d");
-    platform::testing::SetTemplateFolders({dir / "empty"});
+    const testsupport::ScopedTemplateFolders templateFolders({dir / "empty"});
     EXPECT_FALSE(d.SetInitialDefaultData().ok);
     EXPECT_EQ(Shown(d, 0)[1], "a|b|c|d");
 
     dir.Write("SNOLD", "old\r\n");
-    platform::testing::FailWritesAfter(50);
-    EXPECT_FALSE(d.SaveCalibrationDataToFile(dir / "SNOLD").ok);
-    platform::testing::FailWritesAfter(-1);
+    {
+        testsupport::FileFault full(testsupport::FileStep::Write, ENOSPC, 50);
+        EXPECT_FALSE(d.SaveCalibrationDataToFile(dir / "SNOLD").ok);
+    }
     EXPECT_EQ(ReadBytes(dir / "SNOLD"), "old\r\n");
 }
 

@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/SystemInfo.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 
 using testsupport::ReadBytes;
@@ -22,8 +23,7 @@ const std::string kTemplates = VANTREL_SOURCE_TEMPLATES;
 
 class TemplatesTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::testing::SetTemplateFolders({kTemplates}); }
-    void TearDown() override { platform::testing::SetTemplateFolders({}); }
+    testsupport::ScopedTemplateFolders templates_{{kTemplates}};
 
     // The table rows of a model's template as the grid shows them.
     static std::vector<std::vector<std::string>> TemplateRows(const std::string& model) {

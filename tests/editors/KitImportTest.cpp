@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "app/CalStore.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
+#include "support/FileFaults.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
@@ -132,9 +134,10 @@ TEST(KitImport, UnreadableSourceAndFailedCopyLeaveTheOldFile) {
     EXPECT_FALSE(Exists(dir / "no-such-folder"));
 
     dir.Write("KT500A/SN12345", "old");
-    platform::testing::FailWritesAfter(3);
-    r = kitimport::ImportKitFile(dir / "kit.dat", dir / "KT500A");
-    platform::testing::FailWritesAfter(-1);
+    {
+        testsupport::FileFault full(testsupport::FileStep::Write, ENOSPC, 3);
+        r = kitimport::ImportKitFile(dir / "kit.dat", dir / "KT500A");
+    }
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(ReadBytes(dir / "KT500A/SN12345"), "old");
 }

@@ -5,21 +5,17 @@
 #include <QByteArray>
 #include <QDir>
 #include <QtGlobal>
+#include <cerrno>
 
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
+#include "support/FileFaults.h"
 #include "support/TempDir.h"
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 
 namespace {
-
-class FailWrites {
-public:
-    explicit FailWrites(std::int64_t after) { platform::testing::FailWritesAfter(after); }
-    ~FailWrites() { platform::testing::FailWritesAfter(-1); }
-};
 
 TEST(SaveTextLines, WritesEveryLineWithCrLf) {
     TempDir dir;
@@ -35,7 +31,7 @@ TEST(SaveTextLines, FailedWriteLeavesOldFileByteIdentical) {
     dir.Write("f", old);
     std::vector<std::string> lines(2000, std::string(40, 'x'));
     for (std::int64_t after : {0, 1, 5000, 60000}) {
-        FailWrites fault(after);
+        testsupport::FileFault full(testsupport::FileStep::Write, ENOSPC, after);
         const platform::Result r = platform::SaveTextLines(dir / "f", lines);
         EXPECT_FALSE(r.ok) << after;
         EXPECT_NE(r.message.find("No space left"), std::string::npos) << r.message;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
 #include "support/FakeClock.h"
+#include "support/FileFaults.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -63,8 +66,6 @@ class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() {
         dir_.MakeFolder("config");
-        platform::testing::SetSettingsFolder(dir_ / "config");
-        platform::testing::SetOSVersion(true, {"6.1.0", "Linux"});
         SetWorkAreaOpenersForTesting(
             [this](QWidget* owner) {
                 opened_.push_back({"station list", owner});
@@ -77,9 +78,6 @@ protected:
     }
     ~MainWindowTest() override {
         SetWorkAreaOpenersForTesting({}, {});
-        platform::testing::SetSettingsFolder("");
-        platform::testing::ResetOSVersion();
-        platform::testing::FailWritesAfter(-1);
         gCalibrationDir.clear();
         gStationDir.clear();
     }
@@ -137,6 +135,8 @@ protected:
     }
 
     testsupport::TempDir dir_;
+    testsupport::ScopedSettingsFolder settings_{dir_ / "config"};
+    testsupport::ScopedOSVersion os_{true, {"6.1.0", "Linux"}};
     testsupport::ScriptedDialogs dialogs_;
     testsupport::FakeClock clock_{36000.0, 0.25};
     std::vector<std::pair<std::string, QWidget*>> opened_;
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, StartUpWithoutSettingsFileShowsDefaults) {
 }
 
 TEST_F(MainWindowTest, FailedSystemQueryShowsFail) {
-    platform::testing::SetOSVersion(false, {});
+    const testsupport::ScopedOSVersion failing(false, {});
     window_.StartUp();
     EXPECT_EQ(Find<QLabel>("lblVersionString")->text().left(18), "now worked on FAIL");
 }
@@ -443,7 +443,7 @@ TEST_F(MainWindowTest, ExitRightAfterStartUpWritesWhatWasRead) {
 TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreReportedAndTheWindowCloses) {
     StartWith("/c", "/s");
     const std::string old = ReadBytes(IniPath());
-    platform::testing::FailWritesAfter(0);
+    testsupport::FileFault full(testsupport::FileStep::Write, ENOSPC);
     dialogs_.AnswerMessage(MsgAnswer::Ok);
     Click("btnExit");
     EXPECT_EQ(dialogs_.messages(),

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -34,7 +35,9 @@
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "support/FileFaults.h"
 #include "support/GridRows.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -97,12 +100,9 @@ protected:
     void SetUp() override {
         gCalibrationDir = tmp_ / "cal";
         tmp_.MakeFolder("cal");
-        platform::testing::SetTemplateFolders({tmp_ / "templates"});
         gPointDialogResult.clear();
     }
     void TearDown() override {
-        platform::testing::FailWritesAfter(-1);
-        platform::testing::SetTemplateFolders({});
         gCalList.clear();
         form_.reset();
     }
@@ -169,6 +169,7 @@ protected:
     }
 
     testsupport::TempDir tmp_;
+    testsupport::ScopedTemplateFolders templates_{{tmp_ / "templates"}};
     testsupport::ScriptedDialogs dialogs_;
     std::unique_ptr<frmCalDataInput> form_;
 };
@@ -911,7 +912,7 @@ TEST_F(CalDataInputTest, FailedSaveKeepsTheWindowTheEditsAndTheOldFile) {
     frmCalDataInput& form = OpenExisting("PW20A", kPw20aFile);
     TypeInGrid(1, 1, "91");
     QTest::keyClick(Cell(), Qt::Key_Return);
-    platform::testing::FailWritesAfter(20);
+    auto full = std::make_unique<testsupport::FileFault>(testsupport::FileStep::Write, ENOSPC, 20);
     dialogs_.AnswerMessage(MsgAnswer::Ok);
     Click("btnOk");
     ASSERT_EQ(dialogs_.messages().size(), 1u);
@@ -925,7 +926,7 @@ TEST_F(CalDataInputTest, FailedSaveKeepsTheWindowTheEditsAndTheOldFile) {
     EXPECT_EQ(ReadBytes(CalFile("PW20A", "SN12345")), kPw20aFile);
 
     // Once the disk has room again the same window saves.
-    platform::testing::FailWritesAfter(-1);
+    full.reset();
     Click("btnOk");
     EXPECT_TRUE(form.Saved());
     EXPECT_NE(ReadBytes(CalFile("PW20A", "SN12345")).find(PwRow("0.1", "91.0")), std::string::npos);

@@ -30,6 +30,7 @@
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 #include "platform/ui/Text.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -89,7 +90,6 @@ protected:
         gCalibrationDir = tmp_ / "cal";
         tmp_.MakeFolder("cal");
         tmp_.MakeFolder("desk");
-        platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
         // Deleted files go to a trash of this test's own.
         oldDataHome_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(tmp_ / "data"));
@@ -97,7 +97,6 @@ protected:
     }
     void TearDown() override {
         form_.reset();
-        platform::testing::SetTemplateFolders({});
         qputenv("XDG_DATA_HOME", oldDataHome_);
         gCalibrationDir.clear();
         gCalList.clear();
@@ -150,6 +149,7 @@ protected:
     std::string CalPath(const std::string& rel) const { return tmp_ / ("cal/" + rel); }
 
     testsupport::TempDir tmp_;
+    testsupport::ScopedTemplateFolders templates_{{VANTREL_SOURCE_TEMPLATES}};
     testsupport::ScriptedDialogs dialogs_;
     std::unique_ptr<frmCalibrationMain> form_;
     QByteArray oldDataHome_;

@@ -1,0 +1,70 @@
+#include "platform/FileOps.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+FileOps gHostFileOps;
+FileOps* gFileOps = &gHostFileOps;
+
+}  // namespace
+
+int FileOps::Open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+
+ssize_t FileOps::Read(int fd, void* buffer, size_t count) {
+    return ::read(fd, buffer, count);
+}
+
+ssize_t FileOps::Write(int fd, const void* buffer, size_t count) {
+    return ::write(fd, buffer, count);
+}
+
+int FileOps::Fsync(int fd) {
+    return ::fsync(fd);
+}
+
+int FileOps::Close(int fd) {
+    return ::close(fd);
+}
+
+int FileOps::Rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+
+int FileOps::Unlink(const char* path) {
+    return ::unlink(path);
+}
+
+int FileOps::Fstat(int fd, struct stat* info) {
+    return ::fstat(fd, info);
+}
+
+int FileOps::Lstat(const char* path, struct stat* info) {
+    return ::lstat(path, info);
+}
+
+int FileOps::Fchmod(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
+
+int FileOps::Fchown(int fd, uid_t owner, gid_t group) {
+    return ::fchown(fd, owner, group);
+}
+
+FileOps& CurrentFileOps() {
+    return *gFileOps;
+}
+
+FileOps* SetFileOps(FileOps* ops) {
+    FileOps* previous = gFileOps;
+    gFileOps = ops != nullptr ? ops : &gHostFileOps;
+    return previous;
+}
+
+}  // namespace platform

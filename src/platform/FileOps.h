@@ -1,0 +1,40 @@
+#pragma once
+// The system calls through which the program reads and replaces its files.
+// Everything in the platform layer that opens, reads, writes, syncs, closes,
+// renames or removes a file goes through CurrentFileOps(), so a test can
+// install its own FileOps that fails one chosen call the way a full disk, a
+// failing device or a refused rename would. Each call behaves exactly like
+// the POSIX call of the same name: -1 with errno set on failure.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace platform {
+
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+
+    virtual int Open(const char* path, int flags, mode_t mode);
+    virtual ssize_t Read(int fd, void* buffer, size_t count);
+    virtual ssize_t Write(int fd, const void* buffer, size_t count);
+    virtual int Fsync(int fd);
+    virtual int Close(int fd);
+    virtual int Rename(const char* from, const char* to);
+    virtual int Unlink(const char* path);
+    virtual int Fstat(int fd, struct stat* info);
+    virtual int Lstat(const char* path, struct stat* info);
+    virtual int Fchmod(int fd, mode_t mode);
+    virtual int Fchown(int fd, uid_t owner, gid_t group);
+};
+
+// The calls in use: the host's unless a test installed others.
+FileOps& CurrentFileOps();
+
+// Installs `ops` (not owned) until replaced and returns the ones it replaces;
+// nullptr restores the host's.
+FileOps* SetFileOps(FileOps* ops);
+
+}  // namespace platform
