@@ -11,7 +11,7 @@
 #include "app/CalStore.h"
 #include "app/Globals.h"
 #include "app/ui/Messages.h"
-#include "caldata/NumberFormat.h"
+#include "caldata/Models.h"
 #include "editors/CalDataOpen.h"
 #include "editors/PointEntry.h"
 #include "editors/ui/CalHeaderPanel.h"
@@ -91,7 +91,7 @@ frmCalDataInput::frmCalDataInput(QWidget* parent) : QDialog(parent) {
     grid_->SetColWidth(1, grid_->Width() / 2 - 160);
 
     cellEditor_ = new CellEditor(grid_, txtCell_, this);
-    cellEditor_->canEdit = [this](const CellRef& at) { return at.col >= (IsAttenuator() ? 2 : 1); };
+    cellEditor_->canEdit = [this](const CellRef& at) { return at.col >= FirstEditableColumn(); };
     // The unit the data object gives back is not used here: no chooser.
     cellEditor_->editText = [this](const CellRef& at, const std::string& shown, std::string& unit) {
         return caldata_ ? caldata_->GetCalibrationDataFormat(0, static_cast<std::int16_t>(at.col),
@@ -133,7 +133,8 @@ bool frmCalDataInput::PrepareDat(int iInstrCount, const std::string& stModelNumb
                                  const std::vector<CalListEntry>& listing) {
     header_->InitDateControls();
 
-    if (pointentry::KindOfModel(stModelNumber) == TableKind::Unknown) {
+    const caldata::ModelInfo* info = caldata::FindModel(stModelNumber);
+    if (info == nullptr || !caldata::IsSingleTable(*info)) {
         messages::Warn(this, "No calibration data editor for the model " + stModelNumber);
         return false;
     }
@@ -160,8 +161,9 @@ bool frmCalDataInput::PrepareDat(int iInstrCount, const std::string& stModelNumb
     return true;
 }
 
-bool frmCalDataInput::IsAttenuator() const {
-    return pointentry::KindOfModel(header_->Model()) == TableKind::Attenuator;
+int frmCalDataInput::FirstEditableColumn() const {
+    const caldata::ModelInfo* model = caldata::FindModel(header_->Model());
+    return model != nullptr ? model->firstEditableColumn : 1;
 }
 
 void frmCalDataInput::AddPoint() {
@@ -169,27 +171,30 @@ void frmCalDataInput::AddPoint() {
     if (!caldata_) {
         return;
     }
-    const TableKind kind = pointentry::KindOfModel(header_->Model());
-    if (kind == TableKind::Attenuator) {
-        AddAttenuatorPoint();
-    } else if (kind != TableKind::Unknown) {
-        AddSensorPoint(kind == TableKind::GHzSensor);
+    const caldata::ModelInfo* model = caldata::FindModel(header_->Model());
+    if (model == nullptr) {
+        return;
+    }
+    if (model->kind == caldata::ModelKind::Attenuator) {
+        AddAttenuatorPoint(*model);
+    } else if (model->kind == caldata::ModelKind::PowerSensor) {
+        AddSensorPoint(*model);
     }
 }
 
-void frmCalDataInput::AddSensorPoint(bool ghzTable) {
+void frmCalDataInput::AddSensorPoint(const caldata::ModelInfo& model) {
     std::string entered;
     std::string unit;
     {
         frmInput dialog(this);
         dialog.setWindowTitle(QStringLiteral("Input calibration point..."));
         dialog.lblCaption->setText(QStringLiteral("Input calibration Point"));
-        dialog.cmbUnit->setCurrentText(ghzTable ? QStringLiteral("GHz") : QStringLiteral("MHz"));
+        dialog.cmbUnit->setCurrentText(platform::FromFileText(std::string(model.frequencyUnit)));
         dialog.exec();
         entered = platform::ToFileText(dialog.txtText->text());
         unit = platform::ToFileText(dialog.cmbUnit->currentText());
     }
-    const TableKind kind = ghzTable ? TableKind::GHzSensor : TableKind::MHzSensor;
+    const TableKind kind = pointentry::KindOfModel(model.number);
     double value = 0;
     if (!pointentry::SensorValueToAdd(kind, entered, unit, value)) {
         return;
@@ -198,7 +203,7 @@ void frmCalDataInput::AddSensorPoint(bool ghzTable) {
              pointentry::SensorRow(kind, value));
 }
 
-void frmCalDataInput::AddAttenuatorPoint() {
+void frmCalDataInput::AddAttenuatorPoint(const caldata::ModelInfo& model) {
     std::string setting;
     std::string freq;
     {
@@ -207,10 +212,7 @@ void frmCalDataInput::AddAttenuatorPoint() {
         dialog.lblCaption->setText(
             QStringLiteral("Select calibration point and calibration frequency"));
         dialog.cmbSetting->setCurrentText(QStringLiteral("0"));
-        dialog.cmbFreq->setCurrentText(header_->txtModel->text().toUpper() ==
-                                               QStringLiteral("AT50G")
-                                           ? QStringLiteral("1.00E05")
-                                           : QStringLiteral("5.00E07"));
+        dialog.cmbFreq->setCurrentText(platform::FromFileText(std::string(model.presetFrequency)));
         dialog.exec();
         setting = platform::ToFileText(dialog.cmbSetting->currentText());
         freq = platform::ToFileText(dialog.cmbFreq->currentText());

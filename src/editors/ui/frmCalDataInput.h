@@ -4,7 +4,8 @@
 // PW10A, PW10D, PW20A, PW30A and the step attenuators AT50G, AT50H.
 //
 //   frmCalDataInput form;
-//   form.SetupDat(kNewCalData, "PW20A");   // or a gCalList index
+//   form.SetupDat(kNewCalData, "PW20A");
+//   form.SetupDat(index, "PW20A", listing);   // an entry of the caller's listing
 //
 // SetupDat shows the window modally and returns once it is closed; whether
 // the user saved is visible only in the calibration data store.
@@ -17,6 +18,9 @@
 #include "app/CalStore.h"
 #include "caldata/cifCaldata.h"
 
+namespace caldata {
+struct ModelInfo;
+}
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -64,9 +68,10 @@ private:
     void DeletePoint();
     void AcceptOk();
     void CancelEdit();
-    void AddSensorPoint(bool ghzTable);
-    void AddAttenuatorPoint();
-    bool IsAttenuator() const;
+    void AddSensorPoint(const caldata::ModelInfo& model);
+    void AddAttenuatorPoint(const caldata::ModelInfo& model);
+    // From the model table, for the model in txtModel.
+    int FirstEditableColumn() const;
 
     std::unique_ptr<cifCaldata> caldata_;
     CalHeaderPanel* header_ = nullptr;

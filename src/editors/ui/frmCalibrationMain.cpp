@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <array>
 
 #include "app/FileIOCommon.h"
 #include "app/Globals.h"
 #include "app/ui/Messages.h"
+#include "caldata/Models.h"
 #include "editors/KitImport.h"
 #include "editors/ui/cFileDialog.h"
 #include "editors/ui/frmCalDataInput.h"
@@ -24,34 +24,21 @@
 
 namespace {
 
-// The "Add" menu's entries, in order.
-constexpr std::array<const char*, 11> kAddMenuModels = {"KT500A", "KT500B", "CS300A", "CS300C",
-                                                        "RS400A", "PW10D",  "PW20A",  "PW30A",
-                                                        "PW10A",  "AT50G",  "AT50H"};
-
-enum class ModelKind { KitImport, TabbedEditor, SingleTableEditor, Unknown };
-
-ModelKind KindOf(const std::string& model) {
-    if (model == "KT500A" || model == "KT500B") {
-        return ModelKind::KitImport;
-    }
-    if (model == "CS300A" || model == "CS300C" || model == "RS400A") {
-        return ModelKind::TabbedEditor;
-    }
-    if (model == "PW10D" || model == "PW10A" || model == "PW20A" || model == "PW30A" ||
-        model == "AT50G" || model == "AT50H") {
-        return ModelKind::SingleTableEditor;
-    }
-    return ModelKind::Unknown;
-}
-
-// ---------------------------------------------------------------------------
 // The tabbed editor (frmCalDataTabInput, for CS300A, CS300C and RS400A) is not
 // part of the program yet. Until it is, the "Add" entries of these models and
 // Edit on them do nothing. To wire it in: set kHasTabbedEditor to true and
 // open the editor in frmCalibrationMain::OpenTabbedEditor.
 constexpr bool kHasTabbedEditor = false;
-// ---------------------------------------------------------------------------
+
+// The kind of a listed model folder; nullptr for a model the program does not
+// know.
+const caldata::ModelInfo* ModelOf(const std::string& model) {
+    return caldata::FindModel(model);
+}
+
+bool IsKit(const caldata::ModelInfo* model) {
+    return model != nullptr && model->kind == caldata::ModelKind::Kit;
+}
 
 const char* const kNothingSelected = "No calibration data is selected.";
 const char* const kCannotDelete = "Can't delete cal data";
@@ -112,13 +99,14 @@ frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
     // The "Add" menu has no menu bar of its own: it only pops up.
     mnuAdd_ = new QMenu(QStringLiteral("Add"), this);
     mnuAdd_->setObjectName(QStringLiteral("mnuAdd"));
-    for (const char* model : kAddMenuModels) {
-        QAction* entry = mnuAdd_->addAction(QString::fromLatin1(model));
-        entry->setObjectName(QString::fromLatin1("mnu") + QString::fromLatin1(model));
-        const std::string m = model;
-        connect(entry, &QAction::triggered, this, [this, m] {
+    for (const caldata::ModelInfo& model : caldata::AllModels()) {
+        const std::string m(model.number);
+        QAction* entry = mnuAdd_->addAction(QString::fromLatin1(m.c_str()));
+        entry->setObjectName(QString::fromLatin1("mnu") + QString::fromLatin1(m.c_str()));
+        const bool kit = model.kind == caldata::ModelKind::Kit;
+        connect(entry, &QAction::triggered, this, [this, m, kit] {
             mnuAdd_->hide();
-            if (KindOf(m) == ModelKind::KitImport) {
+            if (kit) {
                 ImportKit(m);
             } else {
                 NewData(m);
@@ -205,14 +193,10 @@ void frmCalibrationMain::RefreshModelList() {
 void frmCalibrationMain::RefreshSerialList() {
     lstSerialNumber_->clear();
     const std::string model = ModelText();
-    if (model.empty()) {
-        // No model selected: nothing to list (the calibration data directory
-        // itself holds no calibration files).
-        gCalList.clear();
-    } else {
-        ListSerialFiles(ModelFolderPath(gCalibrationDir, model));
-    }
-    listing_ = gCalList;
+    // No model selected: nothing to list (the calibration data directory
+    // itself holds no calibration files).
+    listing_ = model.empty() ? std::vector<CalListEntry>()
+                             : ListCalFiles(ModelFolderPath(gCalibrationDir, model));
     for (const CalListEntry& entry : listing_) {
         lstSerialNumber_->addItem(platform::FromFileText(entry.SerialNumber));
     }
@@ -230,7 +214,7 @@ bool frmCalibrationMain::SelectModel(const std::string& model) {
 }
 
 void frmCalibrationMain::UpdateEditCaption() {
-    const bool kit = KindOf(ModelText()) == ModelKind::KitImport;
+    const bool kit = IsKit(ModelOf(ModelText()));
     btnEdit_->setText(kit ? QStringLiteral("Update") : QStringLiteral("Edit"));
 }
 
@@ -239,8 +223,9 @@ void frmCalibrationMain::ShowAddMenu() {
 }
 
 void frmCalibrationMain::NewData(const std::string& model) {
-    const ModelKind kind = KindOf(model);
-    if (kind == ModelKind::TabbedEditor && !kHasTabbedEditor) {
+    const caldata::ModelInfo* info = ModelOf(model);
+    const bool tabbed = info != nullptr && info->kind == caldata::ModelKind::TabbedSet;
+    if (tabbed && !kHasTabbedEditor) {
         return;
     }
     bool made = false;
@@ -250,7 +235,7 @@ void frmCalibrationMain::NewData(const std::string& model) {
     if (made) {
         RefreshModelList();
     }
-    if (kind == ModelKind::TabbedEditor) {
+    if (tabbed) {
         OpenTabbedEditor(kNewCalData, model);
     } else {
         OpenSingleTableEditor(kNewCalData, model);
@@ -307,17 +292,20 @@ void frmCalibrationMain::EditSelected() {
         return;
     }
     const std::string model = ModelText();
-    switch (KindOf(model)) {
-        case ModelKind::KitImport:
+    const caldata::ModelInfo* info = ModelOf(model);
+    if (info == nullptr) {
+        return;
+    }
+    switch (info->kind) {
+        case caldata::ModelKind::Kit:
             ImportKit(model);
             break;
-        case ModelKind::SingleTableEditor:
+        case caldata::ModelKind::PowerSensor:
+        case caldata::ModelKind::Attenuator:
             OpenSingleTableEditor(index, model);
             break;
-        case ModelKind::TabbedEditor:
+        case caldata::ModelKind::TabbedSet:
             OpenTabbedEditor(index, model);
-            break;
-        case ModelKind::Unknown:
             break;
     }
 }
@@ -344,18 +332,13 @@ void frmCalibrationMain::DeleteSelected() {
 }
 
 void frmCalibrationMain::OpenSingleTableEditor(int index, const std::string& model) {
-    // The editor finds the file by its index in gCalList: hand it the listing
-    // this window shows.
-    if (index != kNewCalData) {
-        gCalList = listing_;
-    }
+    // The index is one into the listing this window shows.
     frmCalDataInput editor(this);
-    editor.SetupDat(index, model);
+    editor.SetupDat(index, model, listing_);
 }
 
 void frmCalibrationMain::OpenTabbedEditor(int /*index*/, const std::string& /*model*/) {
     // Not wired in yet (see kHasTabbedEditor): nothing opens. Once it exists:
-    //   if (index != kNewCalData) gCalList = listing_;
     //   frmCalDataTabInput editor(this);
-    //   editor.SetupDat(index, model);
+    //   editor.SetupDat(index, model, listing_);
 }

@@ -266,6 +266,10 @@ TEST_F(CalibrationMenuTest, EditOpensTheSelectedFileFromTheListingShown) {
     EXPECT_EQ(editor.seen, Names{"frmCalDataInput"});
     EXPECT_EQ(serialShown, "2702A00002");
     EXPECT_TRUE(dialogs_.messages().empty());
+    // The menu hands its own listing to the editor and leaves the shared
+    // table as the other listing left it.
+    ASSERT_EQ(gCalList.size(), 1u);
+    EXPECT_EQ(gCalList[0].SerialNumber, "3301A00009");
 }
 
 TEST_F(CalibrationMenuTest, UnknownAndTabbedModelsOpenNothingYet) {
