@@ -113,6 +113,18 @@ platform::OpenFileAnswer ScriptedDialogs::OpenFile(QWidget*,
     return a;
 }
 
+platform::SaveFileAnswer ScriptedDialogs::SaveFile(QWidget*,
+                                                   const platform::SaveFileRequest& request) {
+    saveRequests_.push_back(request);
+    if (saveAnswers_.empty()) {
+        ADD_FAILURE() << "unexpected save-file dialog: \"" << request.title << "\"";
+        return {};
+    }
+    platform::SaveFileAnswer a = saveAnswers_.front();
+    saveAnswers_.pop_front();
+    return a;
+}
+
 std::vector<std::string> ScriptedDialogs::messageTexts() const {
     std::vector<std::string> out;
     for (const auto& m : messages_) {
@@ -125,6 +137,7 @@ void ScriptedDialogs::Clear() {
     messages_.clear();
     folderPrompts_.clear();
     fileRequests_.clear();
+    saveRequests_.clear();
 }
 
 bool operator==(const platform::MessageRequest& a, const platform::MessageRequest& b) {

@@ -26,29 +26,40 @@ public:
         fileAnswers_.push_back(platform::OpenFileAnswer{!path.empty(), path, 1});
     }
 
+    // The save-file dialog's answer: a path, or "" for Cancel.
+    void AnswerSaveFile(const std::string& path) {
+        saveAnswers_.push_back(platform::SaveFileAnswer{!path.empty(), path});
+    }
+
     platform::MsgAnswer Message(QWidget* owner, const platform::MessageRequest& request) override;
     std::string BrowseForFolder(QWidget* owner, const std::string& prompt) override;
     platform::OpenFileAnswer OpenFile(QWidget* owner,
                                       const platform::OpenFileRequest& request) override;
+    platform::SaveFileAnswer SaveFile(QWidget* owner,
+                                      const platform::SaveFileRequest& request) override;
 
     const std::vector<platform::MessageRequest>& messages() const { return messages_; }
     const std::vector<std::string>& folderPrompts() const { return folderPrompts_; }
     const std::vector<platform::OpenFileRequest>& fileRequests() const { return fileRequests_; }
+    const std::vector<platform::SaveFileRequest>& saveRequests() const { return saveRequests_; }
     // Texts of the message boxes shown, in order.
     std::vector<std::string> messageTexts() const;
     void Clear();
     // True when every scripted answer was used.
     bool AllAnswersUsed() const {
-        return messageAnswers_.empty() && folderAnswers_.empty() && fileAnswers_.empty();
+        return messageAnswers_.empty() && folderAnswers_.empty() && fileAnswers_.empty() &&
+               saveAnswers_.empty();
     }
 
 private:
     std::deque<platform::MsgAnswer> messageAnswers_;
     std::deque<std::string> folderAnswers_;
     std::deque<platform::OpenFileAnswer> fileAnswers_;
+    std::deque<platform::SaveFileAnswer> saveAnswers_;
     std::vector<platform::MessageRequest> messages_;
     std::vector<std::string> folderPrompts_;
     std::vector<platform::OpenFileRequest> fileRequests_;
+    std::vector<platform::SaveFileRequest> saveRequests_;
 };
 
 // For EXPECT_EQ on a whole message box.

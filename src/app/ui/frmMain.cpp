@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include "app/ui/BrowseForFolder.h"
 #include "app/ui/Messages.h"
 #include "app/ui/WorkAreas.h"
+#include "app/ui/frmDueOverview.h"
 #include "app/ui/frmSplash.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
@@ -53,6 +55,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     mnuExit = menuBar()->addAction(QStringLiteral("Exit"));
     mnuExit->setObjectName("mnuExit");
+    // The calibration due overview, in a menu of its own beside "Exit".
+    QMenu* mnuOverview = menuBar()->addMenu(QStringLiteral("Overview"));
+    mnuOverview->setObjectName("mnuOverview");
+    mnuCalibrationDue = mnuOverview->addAction(QStringLiteral("Calibration Due..."));
+    mnuCalibrationDue->setObjectName("mnuCalibrationDue");
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -136,6 +143,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     layout->addStretch();
 
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuCalibrationDue, &QAction::triggered, this, [this] { OpenDueOverview(this); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     connect(btnStart, &QPushButton::clicked, this, &frmMain::Start);
     connect(btnBrowseStationDir, &QPushButton::clicked, this, &frmMain::BrowseStationDir);

@@ -56,5 +56,6 @@ private:
     QLineEdit* txtCalibrationDir;
     QPushButton* btnBrowseCalibrationDir;
     QAction* mnuExit;
+    QAction* mnuCalibrationDue = nullptr;
     bool unloaded_ = false;
 };

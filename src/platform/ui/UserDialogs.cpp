@@ -228,12 +228,44 @@ public:
         }
         return answer;
     }
+
+    SaveFileAnswer SaveFile(QWidget* owner, const SaveFileRequest& r) override {
+        QFileDialog dialog(owner, FromText(r.title), FromPathText(r.initialDir));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        QStringList filters;
+        for (const auto& [description, pattern] : r.filters) {
+            filters << FromText(description) + QStringLiteral(" (") + QtPatterns(pattern) +
+                           QLatin1Char(')');
+        }
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+        }
+        if (!r.defaultSuffix.empty()) {
+            dialog.setDefaultSuffix(FromText(r.defaultSuffix));
+        }
+        if (!r.initialFileName.empty()) {
+            dialog.selectFile(FromPathText(r.initialFileName));
+        }
+        SaveFileAnswer answer;
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return answer;
+        }
+        answer.chosen = true;
+        answer.path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+        return answer;
+    }
 };
 
 QtDialogs gQtDialogs;
 UserDialogs* gDialogs = &gQtDialogs;
 
 }  // namespace
+
+SaveFileAnswer UserDialogs::SaveFile(QWidget* /*owner*/, const SaveFileRequest& /*request*/) {
+    return {};
+}
 
 UserDialogs& Dialogs() {
     return *gDialogs;

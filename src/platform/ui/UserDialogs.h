@@ -40,6 +40,20 @@ struct OpenFileAnswer {
     int filterIndex = 1;  // filter in use when the dialog closed
 };
 
+struct SaveFileRequest {
+    std::string title;
+    // Description and pattern pairs, e.g. {"CSV files (*.csv)", "*.csv"}.
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::string initialDir;
+    std::string initialFileName;
+    std::string defaultSuffix;  // added to a name typed without one, e.g. "csv"
+};
+
+struct SaveFileAnswer {
+    bool chosen = false;
+    std::string path;  // full path of the file to write
+};
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
@@ -47,6 +61,9 @@ public:
     // The chosen folder, or "" when cancelled.
     virtual std::string BrowseForFolder(QWidget* owner, const std::string& prompt) = 0;
     virtual OpenFileAnswer OpenFile(QWidget* owner, const OpenFileRequest& request) = 0;
+    // The file to save to; the dialog asks before an existing file is chosen.
+    // Dialogs that offer no save dialog answer as if it was cancelled.
+    virtual SaveFileAnswer SaveFile(QWidget* owner, const SaveFileRequest& request);
 };
 
 // The dialogs in use: Qt's unless a test installed others.
