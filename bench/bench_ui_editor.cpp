@@ -2,7 +2,9 @@
 // - on a full table (51 points), beside its floor: the empty form's
 //   construction plus the bare load of the same file by the data object;
 // - the grid fill of a 10,000-row table, beside the bare load of that file;
-// - a plain POSIX read of the same bytes and a bare Qt dialog, for scale.
+// - a plain POSIX read of the same bytes and a bare Qt dialog, for scale;
+// - the splash's one-second stand on the host's clock: its CPU time beside a
+//   wait that spins.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +21,9 @@
 #include <vector>
 
 #include "app/CalStore.h"
+#include "app/CommonString.h"
 #include "app/Globals.h"
+#include "app/ui/frmSplash.h"
 #include "caldata/cifCaldata.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmCalDataInput.h"
@@ -161,6 +165,19 @@ void BM_EmptyForm(benchmark::State& state) {
         benchmark::DoNotOptimize(form.Grid());
     }
 }
+void BM_SplashStand(benchmark::State& state) {
+    frmSplash splash;
+    splash.show();
+    for (auto _ : state) {
+        splash.Stand(1.0);
+    }
+    splash.Unload();
+}
+void BM_SpinningWait(benchmark::State& state) {
+    for (auto _ : state) {
+        WaitSeconds(1.0);
+    }
+}
 void BM_LoadFile_PW20A_51(benchmark::State& s) {
     LoadFile(s, "PW20A", gFixture->pw20a);
 }
@@ -185,6 +202,8 @@ BENCHMARK(BM_PosixRead_PW20A_10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFile_PW20A_10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillGrid_PW20A_10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenEditor_PW20A_10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SplashStand)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SpinningWait)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

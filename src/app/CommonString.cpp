@@ -3,6 +3,15 @@
 #include "platform/Clock.h"
 
 bool WaitSeconds(double seconds) {
+    return WaitSeconds(seconds, {});
+}
+
+bool WaitSeconds(double seconds, const std::function<void()>& betweenReadings) {
+    const auto between = [&betweenReadings] {
+        if (betweenReadings) {
+            betweenReadings();
+        }
+    };
     if (seconds > 500) {
         seconds = 500;
     }
@@ -17,10 +26,12 @@ bool WaitSeconds(double seconds) {
         // start is not a wrap: the clock has simply not moved on yet, and taking
         // it for one would end the wait at once.
         while (clock.SecondsSinceMidnight() >= start) {
+            between();
         }
         end -= 86400;
     }
     while (clock.SecondsSinceMidnight() < end) {
+        between();
     }
     return true;
 }

@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTime>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -20,6 +22,11 @@ public:
         }
         return std::fmod(start_ + static_cast<double>(steady_.nsecsElapsed()) / 1e9, 86400.0);
     }
+    void Pause(double seconds) override {
+        if (seconds > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        }
+    }
 
 private:
     QElapsedTimer steady_;
@@ -35,6 +42,8 @@ CalendarDate Clock::Today() {
     const QDate today = QDate::currentDate();
     return CalendarDate{today.year(), today.month(), today.day()};
 }
+
+void Clock::Pause(double) {}
 
 Clock& CurrentClock() {
     return *gClock;

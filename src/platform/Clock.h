@@ -17,6 +17,10 @@ public:
     virtual double SecondsSinceMidnight() = 0;
     // Today's local date; the host's calendar unless a clock says otherwise.
     virtual CalendarDate Today();
+    // Lets about `seconds` pass without using the processor (the host's
+    // clock sleeps); a clock of the tests may move its time on instead. Does
+    // nothing unless a clock says otherwise.
+    virtual void Pause(double seconds);
 };
 
 // The clock in use: the host's unless a test installed another.

@@ -159,7 +159,7 @@ void frmMain::StartUp() {
         frmSplash splash;
         splash.show();
         QApplication::processEvents();
-        WaitSeconds(1.0);
+        splash.Stand(1.0);
         QApplication::processEvents();
         splash.Unload();
     }

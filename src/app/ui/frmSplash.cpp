@@ -1,5 +1,6 @@
 #include "app/ui/frmSplash.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QHBoxLayout>
@@ -7,8 +8,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/CommonString.h"
 #include "app/Globals.h"
 #include "app/ui/ProductPicture.h"
+#include "platform/Clock.h"
 #include "platform/ui/Text.h"
 
 frmSplash::frmSplash(QWidget* parent)
@@ -61,6 +64,16 @@ frmSplash::frmSplash(QWidget* parent)
     if (const QScreen* screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+}
+
+void frmSplash::Stand(double seconds) {
+    // A hundredth of a second between readings: the splash still paints and
+    // the second still ends within that much of its time.
+    constexpr double kPause = 0.01;
+    WaitSeconds(seconds, [] {
+        QApplication::processEvents();
+        platform::CurrentClock().Pause(kPause);
+    });
 }
 
 void frmSplash::Unload() {

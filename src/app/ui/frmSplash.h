@@ -15,6 +15,9 @@ public:
 
     // Closes the splash for good (the close box cannot).
     void Unload();
+    // Stands for `seconds` of the clock (WaitSeconds), handling window events
+    // and pausing between readings of the clock rather than spinning.
+    void Stand(double seconds);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
