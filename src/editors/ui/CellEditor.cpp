@@ -75,10 +75,19 @@ void CellEditor::EditCell(int code) {
         for (const std::string& u : units) {
             chooser_->addItem(platform::FromFileText(u));
         }
+        // The chooser shows the cell's unit, also one its list lacks (a
+        // hand-edited file): as an extra entry, so that a commit without a
+        // change keeps it. Without a unit it shows none.
+        int shownUnit = -1;
         if (!unit.empty()) {
-            chooser_->setCurrentIndex(
-                chooser_->findText(platform::FromFileText(unit), Qt::MatchExactly));
+            const QString text = platform::FromFileText(unit);
+            shownUnit = chooser_->findText(text, Qt::MatchExactly);
+            if (shownUnit < 0) {
+                chooser_->addItem(text);
+                shownUnit = chooser_->count() - 1;
+            }
         }
+        chooser_->setCurrentIndex(shownUnit);
         chooser_->show();
         chooser_->raise();
     }

@@ -6,7 +6,9 @@
 //
 // A unit chooser may be given (SetUnitChooser): for the cells whose hook
 // names units, the box then covers the left half of the cell and the chooser
-// the right half, preset to the cell's unit, and the two are hidden together.
+// the right half, preset to the cell's unit (a unit the list lacks is added
+// as an extra entry; a cell without a unit leaves the chooser without a
+// choice), and the two are hidden together.
 //
 //   CellEditor* cells = new CellEditor(grid, txtCell, this);
 //   cells->canEdit = [](const CellRef& at) { return at.col >= 1; };

@@ -18,17 +18,12 @@
 #include "editors/KitImport.h"
 #include "editors/ui/cFileDialog.h"
 #include "editors/ui/frmCalDataInput.h"
+#include "editors/ui/frmCalDataTabInput.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
 
 namespace {
-
-// The tabbed editor (frmCalDataTabInput, for CS300A, CS300C and RS400A) is not
-// part of the program yet. Until it is, the "Add" entries of these models and
-// Edit on them do nothing. To wire it in: set kHasTabbedEditor to true and
-// open the editor in frmCalibrationMain::OpenTabbedEditor.
-constexpr bool kHasTabbedEditor = false;
 
 // The kind of a listed model folder; nullptr for a model the program does not
 // know.
@@ -225,9 +220,6 @@ void frmCalibrationMain::ShowAddMenu() {
 void frmCalibrationMain::NewData(const std::string& model) {
     const caldata::ModelInfo* info = ModelOf(model);
     const bool tabbed = info != nullptr && info->kind == caldata::ModelKind::TabbedSet;
-    if (tabbed && !kHasTabbedEditor) {
-        return;
-    }
     bool made = false;
     if (!EnsureModelFolder(this, ModelFolderPath(gCalibrationDir, model), made)) {
         return;
@@ -337,8 +329,8 @@ void frmCalibrationMain::OpenSingleTableEditor(int index, const std::string& mod
     editor.SetupDat(index, model, listing_);
 }
 
-void frmCalibrationMain::OpenTabbedEditor(int /*index*/, const std::string& /*model*/) {
-    // Not wired in yet (see kHasTabbedEditor): nothing opens. Once it exists:
-    //   frmCalDataTabInput editor(this);
-    //   editor.SetupDat(index, model, listing_);
+void frmCalibrationMain::OpenTabbedEditor(int index, const std::string& model) {
+    // The index is one into the listing this window shows.
+    frmCalDataTabInput editor(this);
+    editor.SetupDat(index, model, listing_);
 }

@@ -272,27 +272,19 @@ TEST_F(CalibrationMenuTest, EditOpensTheSelectedFileFromTheListingShown) {
     EXPECT_EQ(gCalList[0].SerialNumber, "3301A00009");
 }
 
-TEST_F(CalibrationMenuTest, UnknownAndTabbedModelsOpenNothingYet) {
+TEST_F(CalibrationMenuTest, UnknownModelsOpenNothing) {
     WriteCal("XY99Z", "SN00007", "HAND7");
-    WriteCal("CS300A", "SN00001", "CAP1");
     const std::string before = ReadBytes(CalPath("XY99Z/SN00007"));
     Open();
     WhenModal anything([](QWidget* w) { w->close(); });
-    for (const char* model : {"XY99Z", "CS300A"}) {
-        ClickModel(model);
-        ASSERT_EQ(Serials()->count(), 1);
-        ClickSerial(Serials()->item(0)->text().toStdString());
-        ClickButton(form_.get(), "btnEdit");
-        QApplication::processEvents();
-    }
-    for (const char* model : {"CS300A", "CS300C", "RS400A"}) {
-        AddEntry(model)->trigger();
-        QApplication::processEvents();
-    }
+    ClickModel("XY99Z");
+    ASSERT_EQ(Serials()->count(), 1);
+    ClickSerial("HAND7");
+    ClickButton(form_.get(), "btnEdit");
+    QApplication::processEvents();
     EXPECT_TRUE(anything.seen.empty());
     EXPECT_TRUE(dialogs_.messages().empty());
     EXPECT_EQ(ReadBytes(CalPath("XY99Z/SN00007")), before);
-    EXPECT_FALSE(Exists(CalPath("CS300C")));
 }
 
 TEST_F(CalibrationMenuTest, NewPowerSensorDataMakesTheFolderAndListsTheSerial) {

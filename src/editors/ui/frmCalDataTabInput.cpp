@@ -1,0 +1,328 @@
+#include "editors/ui/frmCalDataTabInput.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "app/ui/Messages.h"
+#include "caldata/Models.h"
+#include "editors/CalDataOpen.h"
+#include "editors/ui/CalHeaderPanel.h"
+#include "editors/ui/CellEditor.h"
+#include "editors/ui/EditorOk.h"
+#include "editors/ui/TableGrid.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+// The grid's size on the form, in twips.
+constexpr int kGridWidth = 9600;
+constexpr int kGridHeight = 4200;
+constexpr int kRowHeightMin = 315;
+constexpr int kLoadColumns = 5;
+
+// The CS300C's option page and the page serials by which its data object
+// switches that page off ("*") and on again ("/").
+constexpr std::int16_t kOptionPage = 3;
+const char* const kOptionOff = "*";
+const char* const kOptionOn = "/";
+
+const char* const kOptionCaption = "Opt 001 (Add 10uF)";
+const char* const kProtocolSerial =
+    "A page serial number cannot be \"*\" or \"/\". The 10 uF capacitor is switched on and off "
+    "with \"Opt 001 (Add 10uF)\".";
+
+QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+std::int16_t Int16(int value) {
+    return static_cast<std::int16_t>(value);
+}
+
+}  // namespace
+
+frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmCalDataTabInput"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    header_ = new CalHeaderPanel(this);
+    tTab_ = new QTabBar(this);
+    tTab_->setObjectName(QStringLiteral("tTab"));
+    tTab_->setExpanding(false);
+    tTab_->setDrawBase(false);
+    lblTabSerial_ = new QLineEdit(QStringLiteral("Serial Number"), this);
+    lblTabSerial_->setObjectName(QStringLiteral("lblTabSerial"));
+    lblTabSerial_->setReadOnly(true);
+    lblTabSerial_->setFrame(false);
+    lblTabSerial_->setFocusPolicy(Qt::NoFocus);
+    lblTabSerial_->setFixedWidth(TwipsToPixels(1300));
+    txtTabSerial_ = new QLineEdit(this);
+    txtTabSerial_->setObjectName(QStringLiteral("txtTabSerial"));
+    txtTabSerial_->setFixedWidth(TwipsToPixels(1800));
+    chkCheck_ = new QCheckBox(this);
+    chkCheck_->setObjectName(QStringLiteral("chkCheck"));
+    grid_ = new TableGrid(this);
+    grid_->setFixedSize(TwipsToPixels(kGridWidth), TwipsToPixels(kGridHeight));
+    txtCell_ = new QLineEdit(QStringLiteral("Input Cells"), this);
+    txtCell_->setObjectName(QStringLiteral("txtCell"));
+    txtCellCmb_ = new QComboBox(this);
+    txtCellCmb_->setObjectName(QStringLiteral("txtCellCmb"));
+    txtCellCmb_->setEditable(false);
+    btnOk_ = NewButton(this, "btnOk", "OK");
+    btnCancel_ = NewButton(this, "btnCancel", "Cancel");
+
+    auto* pageRow = new QHBoxLayout;
+    pageRow->addWidget(tTab_, 1, Qt::AlignBottom);
+    pageRow->addWidget(chkCheck_);
+    pageRow->addSpacing(12);
+    pageRow->addWidget(lblTabSerial_);
+    pageRow->addWidget(txtTabSerial_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk_);
+    buttons->addWidget(btnCancel_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header_);
+    layout->addSpacing(6);
+    layout->addLayout(pageRow);
+    layout->addWidget(grid_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Load step: five columns of a fifth, a fifth, a sixth, a fifth and a
+    // sixth of the grid's width (the resistor set sets its own when it fills
+    // the grid); rows at least 315 twips high; the option box hidden.
+    grid_->SetCols(kLoadColumns);
+    const int width = grid_->Width();
+    const int widths[kLoadColumns] = {width / 5, width / 5, width / 6, width / 5, width / 6};
+    for (int col = 0; col < kLoadColumns; ++col) {
+        grid_->SetColWidth(col, widths[col]);
+    }
+    grid_->SetRowHeightMin(kRowHeightMin);
+    chkCheck_->hide();
+
+    cellEditor_ = new CellEditor(grid_, txtCell_, this);
+    cellEditor_->SetUnitChooser(txtCellCmb_);
+    cellEditor_->currentPage = [this] { return static_cast<int>(currentPage_); };
+    cellEditor_->canEdit = [](const CellRef& at) { return at.col >= 1; };
+    cellEditor_->editText = [this](const CellRef& at, const std::string& shown, std::string& unit) {
+        std::string edit = caldata_->GetCalibrationDataFormat(Int16(at.page), Int16(at.col),
+                                                              Int16(at.row), shown, unit);
+        editStart_ = {at.page, at.row, at.col, shown, edit, unit};
+        return edit;
+    };
+    cellEditor_->unitsOf = [this](const CellRef& at) {
+        std::vector<std::string> units;
+        if (model_ != nullptr && caldata::HasUnitChooser(*model_, at.page, at.col)) {
+            caldata_->GetCalibrationUnit(Int16(at.page), Int16(at.col), units);
+        }
+        return units;
+    };
+    cellEditor_->storeText = [this](const CellRef& at, const std::string& entered,
+                                    const std::string& unit) {
+        const EditStart start = std::exchange(editStart_, EditStart{});
+        // Nothing changed: the cell keeps its text. For the cells the model
+        // formats that is what the model would give back; a cell it has no
+        // format for (a row a hand-edited file added) would otherwise be
+        // emptied.
+        const bool sameCell = start.page == at.page && start.row == at.row && start.col == at.col;
+        const bool chooser = model_ != nullptr && caldata::HasUnitChooser(*model_, at.page, at.col);
+        if (sameCell && entered == start.edit && (!chooser || unit == start.unit)) {
+            return start.shown;
+        }
+        return caldata_->SetCalibrationDataFormat(Int16(at.page), Int16(at.col), Int16(at.row),
+                                                  entered, unit);
+    };
+
+    connect(header_, &CalHeaderPanel::TitleChanged, this, &QWidget::setWindowTitle);
+    // A running edit is committed before the tab strip changes its selection
+    // (a click) and again once it has (TabChanged), into the page it belongs to.
+    connect(tTab_, &QTabBar::tabBarClicked, cellEditor_, &CellEditor::Commit);
+    connect(tTab_, &QTabBar::currentChanged, this, &frmCalDataTabInput::TabChanged);
+    connect(chkCheck_, &QCheckBox::clicked, this, &frmCalDataTabInput::OptionClicked);
+    connect(btnOk_, &QPushButton::clicked, this, &frmCalDataTabInput::AcceptOk);
+    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmCalDataTabInput::~frmCalDataTabInput() = default;
+
+void frmCalDataTabInput::SetupDat(int iInstrCount, const std::string& stModelNumber) {
+    SetupDat(iInstrCount, stModelNumber, gCalList);
+}
+
+void frmCalDataTabInput::SetupDat(int iInstrCount, const std::string& stModelNumber,
+                                  const std::vector<CalListEntry>& listing) {
+    if (PrepareDat(iInstrCount, stModelNumber, listing)) {
+        exec();
+    }
+}
+
+bool frmCalDataTabInput::PrepareDat(int iInstrCount, const std::string& stModelNumber) {
+    return PrepareDat(iInstrCount, stModelNumber, gCalList);
+}
+
+bool frmCalDataTabInput::PrepareDat(int iInstrCount, const std::string& stModelNumber,
+                                    const std::vector<CalListEntry>& listing) {
+    header_->InitDateControls();
+
+    model_ = caldata::FindModel(stModelNumber);
+    if (model_ == nullptr || model_->kind != caldata::ModelKind::TabbedSet) {
+        model_ = nullptr;
+        messages::Warn(this, "No calibration data editor for the model " + stModelNumber);
+        return false;
+    }
+    // Pages the file lacks keep the model's default rows.
+    editors::OpenedCalData opened = editors::OpenCalData(stModelNumber, iInstrCount, listing,
+                                                         editors::LoadOrder::DefaultsThenFile);
+    if (!opened.what.empty()) {
+        messages::Warn(this, opened.what, opened.reason);
+    }
+    if (!opened.data) {
+        return false;
+    }
+    caldata_ = std::move(opened.data);
+    if (opened.existing) {
+        header_->LockSerial();
+    }
+
+    lblTabSerial_->setVisible(model_->showsPageSerial);
+    txtTabSerial_->setVisible(model_->showsPageSerial);
+    if (model_->hasPageOption) {
+        chkCheck_->setText(QString::fromLatin1(kOptionCaption));
+        chkCheck_->show();
+    }
+
+    setWindowTitle(EditorTitle(platform::FromFileText(stModelNumber),
+                               platform::FromFileText(caldata_->SerialNumber())));
+    header_->ShowFields(stModelNumber, caldata_->SerialNumber(), *caldata_);
+
+    const std::int16_t pages = caldata_->GetCalPageCount();
+    {
+        // Filling the tab strip is no tab change.
+        const QSignalBlocker quiet(tTab_);
+        while (tTab_->count() > 0) {
+            tTab_->removeTab(0);
+        }
+        for (std::int16_t k = 0; k < pages; ++k) {
+            tTab_->addTab(platform::FromFileText(caldata_->GetCalPageName(k)));
+        }
+        tTab_->setCurrentIndex(0);
+    }
+    chkCheck_->setChecked(model_->hasPageOption && pages == 4);
+
+    currentPage_ = 0;
+    caldata_->GetCalData(currentPage_, *grid_);
+    txtTabSerial_->setText(platform::FromFileText(caldata_->GetCalPageSerial(currentPage_)));
+    if (grid_->Rows() > 1) {
+        grid_->SetCurrentCell(1, 0);
+    }
+    return true;
+}
+
+void frmCalDataTabInput::TabChanged() {
+    cellEditor_->Commit();
+    ShowSelectedPage();
+}
+
+void frmCalDataTabInput::ShowSelectedPage() {
+    if (!caldata_) {
+        return;
+    }
+    StoreCurrentPage();
+    currentPage_ = Int16(std::max(0, tTab_->currentIndex()));
+    caldata_->GetCalData(currentPage_, *grid_);
+    txtTabSerial_->setText(platform::FromFileText(caldata_->GetCalPageSerial(currentPage_)));
+    if (grid_->Rows() > 1) {
+        grid_->SetCurrentCell(1, 0);
+    }
+}
+
+void frmCalDataTabInput::StoreCurrentPage() {
+    caldata_->SetCalData(currentPage_, *grid_);
+    // The resistor set has no page serials; its hidden box hands back what it
+    // was given.
+    if (PageSerialAccepted()) {
+        caldata_->SetCalPageSerial(currentPage_, platform::ToFileText(txtTabSerial_->text()));
+    }
+}
+
+bool frmCalDataTabInput::PageSerialAccepted() {
+    const std::string typed = platform::ToFileText(txtTabSerial_->text());
+    if (typed != kOptionOff && typed != kOptionOn) {
+        return true;
+    }
+    txtTabSerial_->setText(platform::FromFileText(caldata_->GetCalPageSerial(currentPage_)));
+    messages::Inform(this, kProtocolSerial);
+    return false;
+}
+
+void frmCalDataTabInput::OptionClicked() {
+    if (!caldata_ || model_ == nullptr || !model_->hasPageOption) {
+        return;
+    }
+    cellEditor_->Commit();
+    if (chkCheck_->isChecked()) {
+        // The option page comes back with the serial number and rows it had.
+        caldata_->SetCalPageSerial(kOptionPage, kOptionOn);
+        if (tTab_->count() == kOptionPage) {
+            const QSignalBlocker quiet(tTab_);
+            tTab_->addTab(platform::FromFileText(caldata_->GetCalPageName(kOptionPage)));
+        }
+        return;
+    }
+    if (tTab_->count() == kOptionPage + 1) {
+        {
+            const QSignalBlocker quiet(tTab_);
+            tTab_->removeTab(kOptionPage);
+        }
+        // Stores the page in the grid (the option page too, when its tab was
+        // the one selected) and shows the page of the tab selected now.
+        ShowSelectedPage();
+    }
+    caldata_->SetCalPageSerial(kOptionPage, kOptionOff);
+}
+
+void frmCalDataTabInput::AcceptOk() {
+    if (!caldata_) {
+        return;
+    }
+    cellEditor_->Commit();
+    if (model_->showsPageSerial && !PageSerialAccepted()) {
+        return;
+    }
+    const bool ok = RunEditorOk(this, *cellEditor_, *header_, *caldata_, [this] {
+        caldata_->SetCalData(currentPage_, *grid_);
+        if (model_->showsPageSerial) {
+            caldata_->SetCalPageSerial(currentPage_, platform::ToFileText(txtTabSerial_->text()));
+        }
+    });
+    if (ok) {
+        saved_ = true;
+        accept();
+    }
+}
+
+void frmCalDataTabInput::keyPressEvent(QKeyEvent* event) {
+    // Escape does not close the editor; only Cancel and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

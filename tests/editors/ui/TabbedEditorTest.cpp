@@ -1,0 +1,598 @@
+// The tabbed calibration editor driven as a user drives it: the real window
+// offscreen on a temporary calibration directory, tabs and cells clicked with
+// the mouse, keys typed into the grid and the edit box, message boxes answered
+// by ScriptedDialogs, and the written files compared byte for byte with the
+// expected files in tests/editors/data/tabbed/.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/CalStore.h"
+#include "app/Globals.h"
+#include "editors/ui/TableGrid.h"
+#include "editors/ui/frmCalDataTabInput.h"
+#include "editors/ui/frmCalibrationMain.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemInfo.h"
+#include "support/FileFaults.h"
+#include "support/TempDir.h"
+#include "support/ui_ScriptedDialogs.h"
+
+using platform::MessageRequest;
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgDefault;
+using platform::MsgIcon;
+using testsupport::ReadBytes;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// The expected files beside this test's sources.
+std::string Fixture(const std::string& name) {
+    std::string here = __FILE__;
+    here.erase(here.find_last_of('/') + 1);
+    const std::string bytes = ReadBytes(here + "../data/tabbed/" + name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    return bytes;
+}
+
+// `bytes` with the line `from` (without its CR LF) replaced by `to`, which
+// must occur exactly once.
+std::string ReplaceLine(std::string bytes, const std::string& from, const std::string& to) {
+    const std::string whole = "\n" + from + "\r\n";
+    const size_t at = bytes.find(whole);
+    EXPECT_NE(at, std::string::npos) << from;
+    EXPECT_EQ(bytes.find(whole, at + 1), std::string::npos) << from;
+    if (at != std::string::npos) {
+        bytes.replace(at + 1, from.size(), to);
+    }
+    return bytes;
+}
+
+size_t Count(const std::string& bytes, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+MessageRequest Info(const std::string& text) {
+    return {text, kAppTitle, MsgButtons::Ok, MsgIcon::Information, MsgDefault::First};
+}
+
+const char* const kProtocolSerialRefused =
+    "A page serial number cannot be \"*\" or \"/\". The 10 uF capacitor is switched on and off "
+    "with \"Opt 001 (Add 10uF)\".";
+
+// Runs `step` on every modal window that opens while it lives and notes their
+// names.
+class WhenModal {
+public:
+    explicit WhenModal(std::function<void(QWidget*)> step) : step_(std::move(step)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal == handled_) {
+                return;
+            }
+            handled_ = modal;
+            seen.push_back(modal->objectName().toStdString());
+            step_(modal);
+        });
+        timer_.start();
+    }
+    std::vector<std::string> seen;
+
+private:
+    std::function<void(QWidget*)> step_;
+    QTimer timer_;
+    QWidget* handled_ = nullptr;
+};
+
+// The user's hands on an open tabbed editor.
+class Hands {
+public:
+    explicit Hands(QWidget* form) : form_(form) {}
+
+    template <class T>
+    T* Child(const char* name) const {
+        T* w = form_->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    TableGrid* Grid() const { return Child<TableGrid>("grid"); }
+    QTabBar* Tabs() const { return Child<QTabBar>("tTab"); }
+    QLineEdit* Cell() const { return Child<QLineEdit>("txtCell"); }
+    QComboBox* Units() const { return Child<QComboBox>("txtCellCmb"); }
+    QLineEdit* PageSerial() const { return Child<QLineEdit>("txtTabSerial"); }
+    QCheckBox* Option() const { return Child<QCheckBox>("chkCheck"); }
+
+    Texts TabTexts() const {
+        Texts out;
+        for (int i = 0; i < Tabs()->count(); ++i) {
+            out.push_back(Tabs()->tabText(i).toStdString());
+        }
+        return out;
+    }
+    // Tab k counted from 1, as the user sees them.
+    void ClickTab(int tab) const {
+        QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(tab - 1).center());
+    }
+    void ClickCell(int row, int col) const {
+        QTableView* view = Grid()->View();
+        view->scrollTo(view->model()->index(row - 1, col));
+        const QRect r = Grid()->CellRect(row, col, view->viewport());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // Starts an edit with the first key and types the rest into the box; the
+    // edit is left running.
+    void Type(int row, int col, const QString& keys) const {
+        ClickCell(row, col);
+        QTest::keyClicks(Grid(), keys.left(1));
+        if (Cell()->isVisible()) {
+            QTest::keyClicks(Cell(), keys.mid(1));
+        }
+    }
+    void TypeAndEnter(int row, int col, const QString& keys) const {
+        Type(row, col, keys);
+        QTest::keyClick(Cell(), Qt::Key_Return);
+    }
+    void SetText(const char* box, const QString& text) const {
+        QLineEdit* edit = Child<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        if (edit->text() != text) {
+            edit->setText(text);
+        }
+    }
+    void Click(const char* button) const {
+        QTest::mouseClick(Child<QPushButton>(button), Qt::LeftButton);
+    }
+    void ClickOption() const {
+        QCheckBox* box = Option();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
+    std::string Text(int row, int col) const { return Grid()->TextMatrix(row, col); }
+
+private:
+    QWidget* form_;
+};
+
+class TabbedEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gCalibrationDir = tmp_ / "cal";
+        tmp_.MakeFolder("cal");
+        platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
+    }
+    void TearDown() override {
+        form_.reset();
+        menu_.reset();
+        platform::testing::SetTemplateFolders({});
+        gCalList.clear();
+    }
+
+    std::string CalPath(const std::string& rel) const { return tmp_ / ("cal/" + rel); }
+
+    // Opens an existing file as the menu does: listed into gCalList, then the
+    // editor for its index.
+    // The fixtures' files, named as the editor saves them.
+    static std::string FileOf(const std::string& model) {
+        return model == "CS300A" ? "SN01422" : model == "CS300C" ? "SN00311" : "SN00815";
+    }
+    frmCalDataTabInput& OpenExisting(const std::string& model, const std::string& bytes) {
+        const std::string name = FileOf(model);
+        tmp_.Write("cal/" + model + "/" + name, bytes);
+        CalListEntry entry;
+        entry.Path = CalPath(model + "/" + name);
+        gCalList = {entry};
+        return Open(0, model);
+    }
+    frmCalDataTabInput& OpenNew(const std::string& model) {
+        tmp_.MakeFolder("cal/" + model);
+        return Open(kNewCalData, model);
+    }
+    frmCalDataTabInput& Open(int index, const std::string& model) {
+        form_ = std::make_unique<frmCalDataTabInput>();
+        EXPECT_TRUE(form_->PrepareDat(index, model));
+        form_->show();
+        QApplication::setActiveWindow(form_.get());
+        hands_ = std::make_unique<Hands>(form_.get());
+        return *form_;
+    }
+    const Hands& H() const { return *hands_; }
+
+    testsupport::TempDir tmp_;
+    testsupport::ScriptedDialogs dialogs_;
+    std::unique_ptr<frmCalDataTabInput> form_;
+    std::unique_ptr<frmCalibrationMain> menu_;
+    std::unique_ptr<Hands> hands_;
+};
+
+// --- new data from the menu -------------------------------------------------
+
+TEST_F(TabbedEditorTest, NewCs300aFromTheMenuSavesEveryPageAsLastShown) {
+    // A template whose pages carry serial numbers, so that the first page's
+    // serial shows.
+    tmp_.Write("templates/TempCS300A", Fixture("TempCS300A"));
+    platform::testing::SetTemplateFolders({tmp_ / "templates"});
+    menu_ = std::make_unique<frmCalibrationMain>();
+    menu_->show();
+
+    Texts tabs;
+    std::string firstSerial, afterTrip, title;
+    bool optionShown = true;
+    WhenModal editor([&](QWidget* w) {
+        const Hands h(w);
+        tabs = h.TabTexts();
+        firstSerial = h.PageSerial()->text().toStdString();
+        optionShown = h.Option()->isVisible();
+        h.SetText("txtSerial", "2207A01422");
+        title = w->windowTitle().toStdString();
+        // An edit left running while another tab is clicked.
+        h.Type(1, 1, "1.0000123");
+        h.ClickTab(2);
+        h.TypeAndEnter(8, 3, "0.000021");
+        h.ClickTab(1);
+        afterTrip = h.Text(1, 1);
+        // Typed on the current page, saved without a tab change.
+        h.SetText("txtTabSerial", "C1-778");
+        h.Click("btnOk");
+    });
+    menu_->AddMenu()->findChild<QAction*>("mnuCS300A")->trigger();
+
+    EXPECT_EQ(editor.seen, Texts{"frmCalDataTabInput"});
+    EXPECT_EQ(tabs, (Texts{"CS301A", "CS302A", "CS303A", "CS304A"}));
+    EXPECT_EQ(firstSerial, "T-301");
+    EXPECT_FALSE(optionShown);
+    EXPECT_EQ(title, "Editing calibraition data (CS300A - 2207A01422)");
+    EXPECT_EQ(afterTrip, "1.000012pF");
+    EXPECT_EQ(ReadBytes(CalPath("CS300A/SN01422")), Fixture("CS300A-new-saved"));
+    auto* serials = menu_->findChild<QListWidget*>("lstSerialNumber");
+    ASSERT_EQ(serials->count(), 1);
+    EXPECT_EQ(serials->item(0)->text(), "2207A01422");
+    EXPECT_EQ(menu_->ModelText(), "CS300A");
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(TabbedEditorTest, EditFromTheMenuOpensTheSelectedFile) {
+    tmp_.Write("cal/RS400A/SN00815", Fixture("RS400A"));
+    menu_ = std::make_unique<frmCalibrationMain>();
+    menu_->show();
+    auto* models = menu_->findChild<QListWidget*>("LstInstrment");
+    auto* serials = menu_->findChild<QListWidget*>("lstSerialNumber");
+    models->setCurrentRow(0);
+    ASSERT_EQ(serials->count(), 1);
+    serials->setCurrentRow(0);
+    std::string serial;
+    bool serialLocked = false;
+    WhenModal editor([&](QWidget* w) {
+        const Hands h(w);
+        serial = h.Child<QLineEdit>("txtSerial")->text().toStdString();
+        serialLocked = h.Child<QLineEdit>("txtSerial")->isReadOnly();
+        h.Click("btnCancel");
+    });
+    QTest::mouseClick(menu_->findChild<QPushButton*>("btnEdit"), Qt::LeftButton);
+    EXPECT_EQ(editor.seen, Texts{"frmCalDataTabInput"});
+    EXPECT_EQ(serial, "41127A00815");
+    EXPECT_TRUE(serialLocked);
+    EXPECT_EQ(ReadBytes(CalPath("RS400A/SN00815")), Fixture("RS400A"));
+}
+
+// --- the CS300C option ------------------------------------------------------
+
+TEST_F(TabbedEditorTest, Cs300cOptionFollowsTheFileAtOpening) {
+    OpenExisting("CS300C", Fixture("CS300C"));
+    EXPECT_TRUE(H().Option()->isVisible());
+    EXPECT_EQ(H().Option()->text(), "Opt 001 (Add 10uF)");
+    EXPECT_TRUE(H().Option()->isChecked());
+    EXPECT_EQ(H().TabTexts(), (Texts{"CS305A", "CS306A", "CS307A", "CS308A"}));
+
+    OpenExisting("CS300C", Fixture("CS300C-three-saved"));
+    EXPECT_FALSE(H().Option()->isChecked());
+    EXPECT_EQ(H().TabTexts(), (Texts{"CS305A", "CS306A", "CS307A"}));
+}
+
+TEST_F(TabbedEditorTest, ClearingTheOptionOnTheFourthTabStoresItsPageAndSavesThree) {
+    frmCalDataTabInput& form = OpenExisting("CS300C", Fixture("CS300C"));
+    H().ClickTab(4);
+    ASSERT_EQ(form.CurrentPage(), 3);
+    EXPECT_EQ(H().PageSerial()->text(), "P1004");
+    // An edit running while the option is cleared.
+    H().Type(2, 1, "1.5");
+    H().ClickOption();
+    EXPECT_FALSE(H().Cell()->isVisible());
+    EXPECT_EQ(H().TabTexts(), (Texts{"CS305A", "CS306A", "CS307A"}));
+    EXPECT_EQ(H().Tabs()->currentIndex(), 2);
+    EXPECT_EQ(form.CurrentPage(), 2);
+    EXPECT_EQ(H().Text(0, 1), "Capacitance[uF]");
+    EXPECT_EQ(H().Text(1, 1), "1.00003uF");
+    EXPECT_EQ(H().PageSerial()->text(), "P1003");
+    EXPECT_EQ(form.CalData()->GetCalPageSerial(3), "*");
+    H().Click("btnOk");
+    EXPECT_TRUE(form.Saved());
+    const std::string saved = ReadBytes(CalPath("CS300C/SN00311"));
+    EXPECT_EQ(Count(saved, "!END\r\n"), 3u);
+    EXPECT_EQ(saved, Fixture("CS300C-three-saved"));
+}
+
+TEST_F(TabbedEditorTest, TickingTheOptionAgainBringsTheFourthTabBackWithItsSerial) {
+    frmCalDataTabInput& form = OpenExisting("CS300C", Fixture("CS300C"));
+    H().ClickTab(4);
+    H().Type(2, 1, "1.5");
+    H().ClickOption();
+    H().ClickOption();
+    EXPECT_TRUE(H().Option()->isChecked());
+    EXPECT_EQ(H().TabTexts(), (Texts{"CS305A", "CS306A", "CS307A", "CS308A"}));
+    EXPECT_EQ(form.CurrentPage(), 2);
+    H().ClickTab(4);
+    EXPECT_EQ(H().PageSerial()->text(), "P1004");
+    EXPECT_EQ(H().Text(2, 1), "1.5000uF");
+    H().Click("btnOk");
+    const std::string saved = ReadBytes(CalPath("CS300C/SN00311"));
+    EXPECT_EQ(Count(saved, "!END\r\n"), 4u);
+    EXPECT_EQ(saved, ReplaceLine(Fixture("CS300C"),
+                                 "*          120 :        10.0005uF :    0.0008 :            "
+                                 "1.03120 :   1.03240",
+                                 "*          120 :         1.5000uF :    0.0008 :            "
+                                 "1.03120 :   1.03240"));
+}
+
+// --- the unit chooser -------------------------------------------------------
+
+TEST_F(TabbedEditorTest, UnitChooserOnlyInTheNamedCells) {
+    struct Case {
+        const char* model;
+        int tab, col;
+        bool chooser;
+    };
+    const Case cases[] = {
+        {"CS300A", 1, 2, true},  {"CS300A", 4, 2, true},  {"CS300A", 1, 1, false},
+        {"CS300A", 2, 3, false}, {"RS400A", 1, 3, true},  {"RS400A", 1, 2, false},
+        {"RS400A", 2, 2, false}, {"RS400A", 3, 2, true},  {"RS400A", 7, 2, true},
+        {"RS400A", 3, 1, false}, {"RS400A", 5, 4, false},
+    };
+    for (const Case& c : cases) {
+        OpenExisting(c.model, Fixture(c.model));
+        H().ClickTab(c.tab);
+        H().ClickCell(1, c.col);
+        QTest::keyClick(H().Grid(), Qt::Key_Space);
+        ASSERT_TRUE(H().Cell()->isVisible()) << c.model << " tab " << c.tab << " col " << c.col;
+        EXPECT_EQ(H().Units()->isVisible(), c.chooser)
+            << c.model << " tab " << c.tab << " col " << c.col;
+        QTest::keyClick(H().Cell(), Qt::Key_Escape);
+    }
+}
+
+TEST_F(TabbedEditorTest, UnitChooserBesideTheBoxPresetToTheCellsUnit) {
+    OpenExisting("CS300A", Fixture("CS300A"));
+    // Grid row 1 of the first page holds 4 ppm.
+    ASSERT_EQ(H().Text(1, 2), "4 ppm");
+    H().ClickCell(1, 2);
+    QTest::keyClick(H().Grid(), Qt::Key_Space);
+    const QRect cell = H().Grid()->CellRect(1, 2, form_.get());
+    EXPECT_EQ(H().Cell()->geometry(), QRect(cell.x(), cell.y(), cell.width() / 2, cell.height()));
+    EXPECT_EQ(H().Units()->geometry(),
+              QRect(cell.x() + cell.width() / 2, cell.y(), cell.width() / 2, cell.height()));
+    EXPECT_EQ(H().Cell()->text(), "4");
+    EXPECT_EQ(H().Units()->currentText(), "ppm");
+    Texts units;
+    for (int i = 0; i < H().Units()->count(); ++i) {
+        units.push_back(H().Units()->itemText(i).toStdString());
+    }
+    EXPECT_EQ(units, (Texts{"ppm", "%"}));
+
+    // Another unit, then a click on another cell stores the value in it.
+    H().Units()->setCurrentIndex(1);
+    H().Cell()->setFocus();
+    H().Cell()->selectAll();
+    QTest::keyClicks(H().Cell(), "0.0051");
+    H().ClickCell(3, 3);
+    EXPECT_FALSE(H().Cell()->isVisible());
+    EXPECT_FALSE(H().Units()->isVisible());
+    EXPECT_EQ(H().Text(1, 2), "0.0051 %");
+
+    // Escape hides both and keeps the cell.
+    H().ClickCell(2, 2);
+    QTest::keyClick(H().Grid(), Qt::Key_9);
+    ASSERT_TRUE(H().Units()->isVisible());
+    QTest::keyClick(H().Cell(), Qt::Key_Escape);
+    EXPECT_FALSE(H().Cell()->isVisible());
+    EXPECT_FALSE(H().Units()->isVisible());
+    EXPECT_EQ(H().Text(2, 2), "0.020 %");
+
+    // Column 0 starts nothing.
+    H().ClickCell(2, 0);
+    QTest::keyClick(H().Grid(), Qt::Key_5);
+    QTest::keyClick(H().Grid(), Qt::Key_Space);
+    EXPECT_FALSE(H().Cell()->isVisible());
+    EXPECT_FALSE(H().Units()->isVisible());
+    EXPECT_EQ(H().Text(2, 0), "120");
+}
+
+TEST_F(TabbedEditorTest, AUnitTheListLacksIsShownAndKeptByAnUnchangedCommit) {
+    // A hand-edited file: a ninth frequency on the 10 ohm page, beyond the
+    // rows the formats are laid out for, with its uncertainty in "PPM".
+    const std::string extra =
+        "*      200 :     1.08 ohm :   5.0 PPM :       1.08 ohm :    1.08 ohm";
+    std::string file = Fixture("RS400A");
+    const std::string last100 =
+        "*      100 :     1.07 ohm :   0.00120 % :       1.07 ohm :    1.07 ohm\r\n";
+    file.insert(file.find(last100) + last100.size(), extra + "\r\n");
+    frmCalDataTabInput& form = OpenExisting("RS400A", file);
+    H().ClickTab(3);
+    ASSERT_EQ(H().Text(8, 2), "5.0 PPM");
+    H().ClickCell(8, 2);
+    QTest::keyClick(H().Grid(), Qt::Key_Return);
+    EXPECT_EQ(H().Cell()->text(), "5");
+    Texts units;
+    for (int i = 0; i < H().Units()->count(); ++i) {
+        units.push_back(H().Units()->itemText(i).toStdString());
+    }
+    EXPECT_EQ(units, (Texts{"ppm", "%", "PPM"}));
+    EXPECT_EQ(H().Units()->currentText(), "PPM");
+    H().ClickCell(8, 1);
+    EXPECT_EQ(H().Text(8, 2), "5.0 PPM");
+    static_cast<void>(form);
+}
+
+// --- the resistor set -------------------------------------------------------
+
+TEST_F(TabbedEditorTest, Rs400aRoundTripChangesOnlyTheEditedLines) {
+    frmCalDataTabInput& form = OpenExisting("RS400A", Fixture("RS400A"));
+    EXPECT_FALSE(H().PageSerial()->isVisible());
+    EXPECT_FALSE(H().Child<QLineEdit>("lblTabSerial")->isVisible());
+    EXPECT_FALSE(H().Option()->isVisible());
+    EXPECT_EQ(H().TabTexts(), (Texts{"DC Registance", "Indactance / Parallel Capacitance",
+                                     "HF Calibration at 10ohm", "HF Calibration at 100ohm",
+                                     "HF Calibration at 1kohm", "HF Calibration at 10kohm",
+                                     "HF Calibration at 100kohm"}));
+    H().TypeAndEnter(2, 2, "10.0041");
+    H().ClickTab(5);
+    H().ClickCell(3, 2);
+    QTest::keyClick(H().Grid(), Qt::Key_0);
+    H().Units()->setCurrentText("%");
+    QTest::keyClicks(H().Cell(), ".02");
+    H().Click("btnOk");
+    EXPECT_TRUE(form.Saved());
+    std::string expected =
+        ReplaceLine(Fixture("RS400A"), "*   RS402A :       10 mohm :     10.002  mohm : 0.00010 %",
+                    "*   RS402A :       10 mohm :     10.004  mohm : 0.00010 %");
+    expected = ReplaceLine(
+        expected, "*      0.5 :   1.0408 kohm :   0.00100 % :         1.0 uS :      1.0 uS",
+        "*      0.5 :   1.0408 kohm :      0.02 % :         1.0 uS :      1.0 uS");
+    EXPECT_EQ(ReadBytes(CalPath("RS400A/SN00815")), expected);
+    EXPECT_EQ(ReadBytes(CalPath("RS400A/SN00815")), Fixture("RS400A-edited"));
+}
+
+// --- what the editor refuses --------------------------------------------------
+
+TEST_F(TabbedEditorTest, FailedSaveKeepsTheWindowEveryPageAndTheOldFile) {
+    frmCalDataTabInput& form = OpenExisting("RS400A", Fixture("RS400A"));
+    H().TypeAndEnter(2, 2, "10.0041");
+    H().ClickTab(5);
+    H().ClickCell(3, 2);
+    QTest::keyClick(H().Grid(), Qt::Key_0);
+    H().Units()->setCurrentText("%");
+    QTest::keyClicks(H().Cell(), ".02");
+    // The disk fills up within the header.
+    auto full = std::make_unique<testsupport::FileFault>(testsupport::FileStep::Write, ENOSPC, 100);
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    H().Click("btnOk");
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(dialogs_.messages()[0].text.rfind("The calibration data could not be saved.", 0), 0u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.Saved());
+    EXPECT_EQ(ReadBytes(CalPath("RS400A/SN00815")), Fixture("RS400A"));
+    EXPECT_EQ(H().Text(3, 2), "0.02 %");
+    H().ClickTab(1);
+    EXPECT_EQ(H().Text(2, 2), "10.004  mohm");
+
+    EXPECT_GT(full->failures(), 0);
+    full.reset();
+    H().Click("btnOk");
+    EXPECT_TRUE(form.Saved());
+    EXPECT_EQ(ReadBytes(CalPath("RS400A/SN00815")), Fixture("RS400A-edited"));
+}
+
+TEST_F(TabbedEditorTest, SerialNumbersAndDatesOkRefuses) {
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"txtSerial", "", "Please input serial number"},
+        {"txtSerial", "   ", "Please input serial number"},
+        {"txtSerial", "22/07", nullptr},
+        {"txtSerial", "A.123", nullptr},
+        {"txtCalYear", "20O5", "The year of the Calibration Date must be a whole number"},
+        {"txtDueDay", "1.5", "The day of the Calibration Due Date must be a whole number"},
+    };
+    for (const Case& c : cases) {
+        frmCalDataTabInput& form = OpenNew("CS300A");
+        H().SetText("txtSerial", "2207A01422");
+        H().TypeAndEnter(1, 1, "2");
+        H().SetText(c.box, c.text);
+        dialogs_.Clear();
+        dialogs_.AnswerMessage(MsgAnswer::Ok);
+        H().Click("btnOk");
+        ASSERT_EQ(dialogs_.messages().size(), 1u) << c.box << " '" << c.text << "'";
+        if (c.message != nullptr) {
+            EXPECT_EQ(dialogs_.messages()[0], Info(c.message));
+        } else {
+            EXPECT_EQ(dialogs_.messages()[0].text.rfind("This serial number cannot be used", 0),
+                      0u);
+        }
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(H().Text(1, 1), "2.000000pF");
+        EXPECT_TRUE(platform::ListFolder(CalPath("CS300A")).empty()) << c.box;
+    }
+}
+
+TEST_F(TabbedEditorTest, OptionSerialTextsAreRefusedAsPageSerials) {
+    frmCalDataTabInput& form = OpenExisting("CS300C", Fixture("CS300C"));
+    // On the option page: "*" typed and another tab clicked would switch the
+    // option off behind the tab strip's back.
+    H().ClickTab(4);
+    H().SetText("txtTabSerial", "*");
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    H().ClickTab(1);
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Info(kProtocolSerialRefused)});
+    EXPECT_EQ(form.CalData()->GetCalPageCount(), 4);
+    EXPECT_EQ(form.CalData()->GetCalPageSerial(3), "P1004");
+    EXPECT_EQ(H().Tabs()->count(), 4);
+    EXPECT_TRUE(H().Option()->isChecked());
+
+    // "/" on the current page at OK: refused, the box shows the page's serial
+    // again and nothing is saved.
+    H().ClickTab(4);
+    H().SetText("txtTabSerial", "/");
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    H().Click("btnOk");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Info(kProtocolSerialRefused)});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.Saved());
+    EXPECT_EQ(H().PageSerial()->text(), "P1004");
+    EXPECT_EQ(ReadBytes(CalPath("CS300C/SN00311")), Fixture("CS300C"));
+
+    H().Click("btnOk");
+    EXPECT_TRUE(form.Saved());
+    EXPECT_EQ(ReadBytes(CalPath("CS300C/SN00311")), Fixture("CS300C"));
+}
+
+TEST_F(TabbedEditorTest, CancelDiscardsEveryPage) {
+    frmCalDataTabInput& form = OpenExisting("CS300A", Fixture("CS300A"));
+    H().TypeAndEnter(1, 1, "3");
+    H().ClickTab(3);
+    H().SetText("txtTabSerial", "NEW-3");
+    H().Click("btnCancel");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.Saved());
+    EXPECT_EQ(ReadBytes(CalPath("CS300A/SN01422")), Fixture("CS300A"));
+    EXPECT_EQ(platform::ListFolder(CalPath("CS300A")).size(), 1u);
+}
+
+}  // namespace
