@@ -27,8 +27,11 @@ OpenedCalData OpenCalData(const std::string& model, int index,
         // A missing template only leaves the pages the file lacks empty.
         static_cast<void>(data->SetInitialDefaultData());
     }
-    platform::Result loaded =
-        data->LoadCalibrationDataFromFile(listing[static_cast<size_t>(index)].Path);
+    const std::string& path = listing[static_cast<size_t>(index)].Path;
+    // Stamped first: a write between the stamp and the read shows as a
+    // change at OK rather than going unseen.
+    LoadedFile stamp = RememberLoad(path);
+    platform::Result loaded = data->LoadCalibrationDataFromFile(path);
     if (!loaded) {
         opened.what = "The calibration data could not be read.";
         opened.reason = std::move(loaded);
@@ -36,6 +39,7 @@ OpenedCalData OpenCalData(const std::string& model, int index,
     }
     opened.data = std::move(data);
     opened.existing = true;
+    opened.loaded = std::move(stamp);
     return opened;
 }
 

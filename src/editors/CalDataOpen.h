@@ -10,6 +10,7 @@
 
 #include "app/CalStore.h"
 #include "caldata/cifCaldata.h"
+#include "editors/SaveGuard.h"
 #include "platform/Result.h"
 
 namespace editors {
@@ -28,6 +29,10 @@ struct OpenedCalData {
     // empty when all went well; `reason` then holds nothing either.
     std::string what;
     platform::Result reason;
+    // The file read and what it was just before it was read (for the OK
+    // step's check that no one has written it since); an empty path for new
+    // data.
+    LoadedFile loaded;
 };
 
 // `index` is kNewCalData or a position in `listing`.

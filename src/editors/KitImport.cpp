@@ -5,6 +5,7 @@
 
 #include "app/CalStore.h"
 #include "app/CommonString.h"
+#include "editors/HeaderRules.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
@@ -15,7 +16,8 @@ std::string DialogCaption(const std::string& kitModel) {
     return "Choice " + kitModel + " Calibration Data File from Folder";
 }
 
-platform::Result TargetName(const std::string& chosenFile, std::string& name) {
+platform::Result TargetName(const std::string& chosenFile, std::string& name,
+                            std::string* serialNumber) {
     std::string bytes;
     if (platform::Result r = platform::ReadFileBytes(chosenFile, bytes); !r) {
         return platform::Result::Fail("The kit data file could not be read.\n" + r.message);
@@ -44,16 +46,18 @@ platform::Result TargetName(const std::string& chosenFile, std::string& name) {
                                       " holds no serial number (its second line is empty), so it "
                                       "was not imported.");
     }
-    const std::string tail = serial.size() > 5 ? serial.substr(serial.size() - 5) : serial;
-    // A dot would also give the name an extension, and the listing would
-    // never show the file.
-    if ((!tail.empty() && !platform::IsSafeFileName(tail)) || tail.find('.') != std::string::npos) {
+    // The editors' rule: a plain file name without a dot (an extension would
+    // keep the listing from showing the file).
+    if (!editors::SerialGivesFileName(serial)) {
         return platform::Result::Fail("The serial number \"" + serial + "\" in the file " +
                                       chosenFile +
                                       " cannot be used in a file name, so the file was not "
                                       "imported.");
     }
     name = CalFileName(serial);
+    if (serialNumber != nullptr) {
+        *serialNumber = serial;
+    }
     return platform::Result::Ok();
 }
 

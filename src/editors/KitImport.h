@@ -18,7 +18,10 @@ std::string DialogCaption(const std::string& kitModel);
 // listed (its first line holds a line break), or when the serial number's
 // last five characters would not make a plain file name of the folder (a path
 // separator, a dot, a character the file system refuses).
-platform::Result TargetName(const std::string& chosenFile, std::string& name);
+// `serialNumber`, when given, gets the kit's serial number the name is made
+// from.
+platform::Result TargetName(const std::string& chosenFile, std::string& name,
+                            std::string* serialNumber = nullptr);
 
 // Copies `chosenFile` byte for byte to modelFolder / TargetName, replacing a
 // file of that name without asking. On failure nothing is copied, an old file

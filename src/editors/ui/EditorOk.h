@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "editors/SaveGuard.h"
+
 class QWidget;
 class CalHeaderPanel;
 class CellEditor;
@@ -15,8 +17,23 @@ class cifCaldata;
 // unchanged.
 bool SaveCalDataFile(QWidget* owner, cifCaldata& data, const std::string& path);
 
+// Before the file is replaced the user is asked (Yes replaces, No keeps the
+// window with every edit and writes nothing) when the file is the one
+// `loaded` names and someone has written it since, and when the file holds
+// another serial number's data.
+//
 // `storeTable` hands the grid (and whatever else of the current page) to the
 // data object. True when saved (the window may close); false leaves the window
 // open with every edit.
 bool RunEditorOk(QWidget* owner, CellEditor& cells, const CalHeaderPanel& header, cifCaldata& data,
+                 const editors::LoadedFile& loaded, const std::function<void()>& storeTable);
+// The same for an editor that keeps no record of what it loaded: only the
+// question about another serial number's file is asked.
+bool RunEditorOk(QWidget* owner, CellEditor& cells, const CalHeaderPanel& header, cifCaldata& data,
                  const std::function<void()>& storeTable);
+
+// The questions of the OK step for the file `target` (modelFolder /
+// fileName): false when the user answered No.
+bool ConfirmReplace(QWidget* owner, const editors::LoadedFile& loaded,
+                    const std::string& modelFolder, const std::string& fileName,
+                    const std::string& serial);

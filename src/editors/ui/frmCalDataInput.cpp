@@ -147,6 +147,7 @@ bool frmCalDataInput::PrepareDat(int iInstrCount, const std::string& stModelNumb
         return false;
     }
     caldata_ = std::move(opened.data);
+    loaded_ = std::move(opened.loaded);
     if (opened.existing) {
         header_->LockSerial();
     }
@@ -243,7 +244,7 @@ void frmCalDataInput::AcceptOk() {
     if (!caldata_) {
         return;
     }
-    const bool ok = RunEditorOk(this, *cellEditor_, *header_, *caldata_,
+    const bool ok = RunEditorOk(this, *cellEditor_, *header_, *caldata_, loaded_,
                                 [this] { caldata_->SetCalData(0, *grid_); });
     if (ok) {
         saved_ = true;

@@ -17,6 +17,7 @@
 
 #include "app/CalStore.h"
 #include "caldata/cifCaldata.h"
+#include "editors/SaveGuard.h"
 
 namespace caldata {
 struct ModelInfo;
@@ -74,6 +75,8 @@ private:
     int FirstEditableColumn() const;
 
     std::unique_ptr<cifCaldata> caldata_;
+    // The file opened and what it was when it was read.
+    editors::LoadedFile loaded_;
     CalHeaderPanel* header_ = nullptr;
     QLabel* lblCalData_ = nullptr;
     TableGrid* grid_ = nullptr;

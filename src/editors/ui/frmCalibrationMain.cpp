@@ -16,6 +16,7 @@
 #include "app/ui/Messages.h"
 #include "caldata/Models.h"
 #include "editors/KitImport.h"
+#include "editors/SaveGuard.h"
 #include "editors/ui/cFileDialog.h"
 #include "editors/ui/frmCalDataInput.h"
 #include "editors/ui/frmCalDataTabInput.h"
@@ -256,7 +257,7 @@ void frmCalibrationMain::ImportKit(const std::string& kitModel) {
         dialog.SetInitialDirToSpecialFolder(kDesktopFolder);
         dialog.ShowOpen();
         const std::string chosen = dialog.FileName();
-        if (!chosen.empty()) {
+        if (!chosen.empty() && ConfirmKitReplace(chosen, folder)) {
             if (platform::Result r = kitimport::ImportKitFile(chosen, folder); !r) {
                 messages::Warn(this, r.message);
             }
@@ -265,6 +266,21 @@ void frmCalibrationMain::ImportKit(const std::string& kitModel) {
     RefreshModelList();
     SelectModel(kitModel);
     RefreshSerialList();
+}
+
+bool frmCalibrationMain::ConfirmKitReplace(const std::string& chosen, const std::string& folder) {
+    std::string name;
+    std::string serial;
+    // A file the import refuses is reported by the import itself.
+    if (!kitimport::TargetName(chosen, name, &serial)) {
+        return true;
+    }
+    // The same kit's file is updated without asking; another kit's only when
+    // the user says so.
+    const std::optional<std::string> other = editors::OtherSerialIn(folder, name, serial);
+    return !other ||
+           messages::AskYesNo(this, editors::OtherSerialQuestion(platform::JoinPath(folder, name),
+                                                                 *other, serial));
 }
 
 int frmCalibrationMain::SelectedIndex() {

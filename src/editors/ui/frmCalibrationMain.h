@@ -45,6 +45,9 @@ private:
     void ShowAddMenu();
     void NewData(const std::string& model);
     void ImportKit(const std::string& kitModel);
+    // Before a kit file replaces one that holds another serial number: the
+    // user's answer (true: go on).
+    bool ConfirmKitReplace(const std::string& chosen, const std::string& folder);
     void EditSelected();
     void DeleteSelected();
     // The selected serial number's position in the listing that filled the

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -906,6 +907,112 @@ TEST_F(CalDataInputTest, YearAndDayMustBeWholeNumbers) {
     Click("btnOk");
     EXPECT_NE(ReadBytes(CalFile("PW20A", "SN12345")).find("#CAL_DATE : 20050107\r\n"),
               std::string::npos);
+}
+
+// --- someone else's data ------------------------------------------------------
+
+MessageRequest Question(const std::string& text) {
+    return {text, kAppTitle, MsgButtons::YesNo, MsgIcon::Exclamation, MsgDefault::Second};
+}
+
+std::string ChangedQuestion(const std::string& path) {
+    return "The file " + path +
+           " has been changed or removed by someone else since it was opened here.\r\n"
+           "Replace it with the data of this window?";
+}
+
+TEST_F(CalDataInputTest, TwoEditorsOnOneFileTheSecondOkAsksBeforeReplacing) {
+    const std::string path = CalFile("PW20A", "SN12345");
+    OpenExisting("PW20A", kPw20aFile);
+    frmCalDataInput first;
+    ASSERT_TRUE(first.PrepareDat(0, "PW20A", {gCalList[0]}));
+    first.findChild<QLineEdit*>("txtComment")->setText("first engineer");
+    first.findChild<QPushButton*>("btnOk")->click();
+    ASSERT_TRUE(first.Saved());
+    const std::string firstSaved = ReadBytes(path);
+    ASSERT_NE(firstSaved.find("first engineer"), std::string::npos);
+
+    // The second window was open all along: its OK asks, No keeps it with
+    // its edits and leaves the first engineer's file.
+    TypeInGrid(1, 1, "91");
+    Child<QLineEdit>("txtComment")->setText("second engineer");
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    Click("btnOk");
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{Question(ChangedQuestion(path))}));
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_FALSE(form_->Saved());
+    EXPECT_EQ(Grid()->TextMatrix(1, 1), "91.0");
+    EXPECT_EQ(Child<QLineEdit>("txtComment")->text(), "second engineer");
+    EXPECT_EQ(ReadBytes(path), firstSaved);
+
+    // Yes replaces it.
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    Click("btnOk");
+    EXPECT_TRUE(form_->Saved());
+    EXPECT_NE(ReadBytes(path).find("#COMMENT  : second engineer\r\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(path).find(PwRow("0.1", "91.0")), std::string::npos);
+}
+
+TEST_F(CalDataInputTest, AWriteByAnotherProgramOrARemovalIsAskedAbout) {
+    const std::string path = CalFile("PW20A", "SN12345");
+    for (const char* writer : {"printf 'other program\\r\\n' > \"$0\"", "rm \"$0\""}) {
+        OpenExisting("PW20A", kPw20aFile);
+        ASSERT_EQ(QProcess::execute("/bin/sh", {"-c", writer, QString::fromStdString(path)}), 0);
+        dialogs_.Clear();
+        dialogs_.AnswerMessage(MsgAnswer::Yes);
+        Click("btnOk");
+        EXPECT_EQ(dialogs_.messages(),
+                  (std::vector<MessageRequest>{Question(ChangedQuestion(path))}))
+            << writer;
+        EXPECT_TRUE(form_->Saved()) << writer;
+        EXPECT_EQ(ReadBytes(path).rfind("#MODEL_NO : PW20A\r\n", 0), 0u) << writer;
+    }
+}
+
+TEST_F(CalDataInputTest, TheSameBytesWrittenAgainAreNoChange) {
+    const std::string path = CalFile("PW20A", "SN12345");
+    OpenExisting("PW20A", kPw20aFile);
+    ASSERT_EQ(QProcess::execute("/bin/sh", {"-c", "cp \"$0\" \"$0.x\" && mv \"$0.x\" \"$0\"",
+                                            QString::fromStdString(path)}),
+              0);
+    Click("btnOk");
+    EXPECT_TRUE(form_->Saved());
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(CalDataInputTest, NewDataOverAnotherSerialsFileAsksNamingBoth) {
+    const std::string zz =
+        Header("PW20A", "ZZ45678", "20040101", "", "20050101", "") + PwBody({PwRow("50", "99.0")});
+    tmp_.Write("cal/PW20A/SN45678", zz);
+    const std::string path = CalFile("PW20A", "SN45678");
+    const MessageRequest asked = Question(
+        "The file " + path +
+        " holds the calibration data of the serial number ZZ45678.\r\nReplace it with the data "
+        "of the serial number MY12345678?");
+
+    OpenNew("PW20A", Header("PW20A", "", "20000101", "", "20010101", "") + PwBody({}));
+    Child<QLineEdit>("txtSerial")->setText("MY12345678");
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    Click("btnOk");
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{asked}));
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_FALSE(form_->Saved());
+    EXPECT_EQ(ReadBytes(path), zz);
+
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    Click("btnOk");
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{asked}));
+    EXPECT_TRUE(form_->Saved());
+    EXPECT_NE(ReadBytes(path).find("#SER_NO   : MY12345678\r\n"), std::string::npos);
+
+    // New data of the same serial number replaces its own file unasked.
+    OpenNew("PW20A", Header("PW20A", "", "20000101", "", "20010101", "") + PwBody({}));
+    Child<QLineEdit>("txtSerial")->setText("MY12345678");
+    dialogs_.Clear();
+    Click("btnOk");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_TRUE(form_->Saved());
 }
 
 TEST_F(CalDataInputTest, FailedSaveKeepsTheWindowTheEditsAndTheOldFile) {

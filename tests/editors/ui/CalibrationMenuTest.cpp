@@ -410,6 +410,45 @@ TEST_F(CalibrationMenuTest, KitImportCopiesByteForByteReplacingWithoutAsking) {
     EXPECT_EQ(SerialTexts(), Names{"2702A12345"});
 }
 
+TEST_F(CalibrationMenuTest, KitImportOverAnotherKitsFileAsksNamingBoth) {
+    const std::string other = "QX KT500A\r\nZZ12345\r\n01JAN2004\r\n";
+    const std::string kit = "QX KT500A\r\nKT-A12345\r\n15MAR2001\r\n";
+    tmp_.Write("cal/KT500A/SN12345", other);
+    tmp_.Write("desk/kit.dat", kit);
+    const MessageRequest asked{"The file " + CalPath("KT500A/SN12345") +
+                                   " holds the calibration data of the serial number "
+                                   "ZZ12345.\r\nReplace it with the data of the serial number "
+                                   "KT-A12345?",
+                               kAppTitle, MsgButtons::YesNo, MsgIcon::Exclamation,
+                               MsgDefault::Second};
+    Open();
+    dialogs_.AnswerOpenFile(tmp_ / "desk/kit.dat");
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    AddEntry("KT500A")->trigger();
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{asked});
+    EXPECT_EQ(ReadBytes(CalPath("KT500A/SN12345")), other);
+    EXPECT_EQ(SerialTexts(), Names{"ZZ12345"});
+
+    dialogs_.Clear();
+    dialogs_.AnswerOpenFile(tmp_ / "desk/kit.dat");
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    ClickSerial("ZZ12345");
+    ClickButton(form_.get(), "btnEdit");  // "Update"
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{asked});
+    EXPECT_EQ(ReadBytes(CalPath("KT500A/SN12345")), kit);
+    EXPECT_EQ(SerialTexts(), Names{"KT-A12345"});
+
+    // The same kit again: its own file is updated without asking.
+    const std::string newer = "QX KT500A\r\nKT-A12345\r\n15MAR2002\r\n";
+    tmp_.Write("desk/kit.dat", newer);
+    dialogs_.Clear();
+    dialogs_.AnswerOpenFile(tmp_ / "desk/kit.dat");
+    ClickSerial("KT-A12345");
+    ClickButton(form_.get(), "btnEdit");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(ReadBytes(CalPath("KT500A/SN12345")), newer);
+}
+
 TEST_F(CalibrationMenuTest, UpdateOnTheOtherKitAsksWithItsCaptionAndCancelCopiesNothing) {
     tmp_.Write("cal/KT500B/SN00001", "QX KT500B\r\nB0001\r\n01JAN2004\r\n");
     tmp_.Write("desk/kit.dat", "QX KT500B\r\nB0002\r\n01JAN2005\r\n");
