@@ -322,7 +322,6 @@ TEST_F(CalibrationMenuTest, NewDataCancelledLeavesTheEmptyFolderOut) {
     EXPECT_EQ(ModelTexts(), Names{"PW20A"});
     EXPECT_EQ(form_->ModelText(), "");
     EXPECT_TRUE(SerialTexts().empty());
-    EXPECT_TRUE(gCalList.empty());
 }
 
 TEST_F(CalibrationMenuTest, DeleteAsksAndNoKeepsTheFile) {

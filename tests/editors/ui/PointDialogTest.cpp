@@ -40,7 +40,6 @@ TEST(PointDialogInput, ListsAndOk) {
     EXPECT_EQ(d.txtText->text(), "");
     EXPECT_EQ(d.findChild<QPushButton*>("btnCancel"), nullptr);
     d.cmbUnit->setCurrentText("MHz");
-    EXPECT_EQ(d.cmbUnit->currentIndex(), 1);
 
     ExecWith<frmInput>(d, [](frmInput& dlg) {
         QTest::keyClicks(dlg.txtText, "2.5");

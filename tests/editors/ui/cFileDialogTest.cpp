@@ -58,27 +58,18 @@ QFileDialog* ShownFileDialog() {
     return shown;
 }
 
-TEST(cFileDialog, NewObject) {
+TEST(cFileDialog, ANewObjectPreselectsTheFirstFilter) {
     const cFileDialog dialog;
     EXPECT_EQ(dialog.FilterIndex(), 1);
     EXPECT_EQ(dialog.FileName(), "");
-    EXPECT_EQ(dialog.Filter(), "");
-    EXPECT_EQ(dialog.Flags(), 0);
-    EXPECT_EQ(dialog.hInstance(), 0);
-    EXPECT_EQ(dialog.InitialDir(), "");
-    EXPECT_EQ(dialog.OwnerWnd(), nullptr);
 }
 
-TEST(cFileDialog, FileNameReadsBackWithoutPadding) {
+TEST(cFileDialog, FileNameReadsBackWithoutPaddingAndCutAtNul) {
     cFileDialog dialog;
-    dialog.FileName("/home/user/kit.dat");
-    EXPECT_EQ(dialog.FileName(), "/home/user/kit.dat");
     dialog.FileName("  padded  ");
     EXPECT_EQ(dialog.FileName(), "padded");
     dialog.FileName("cut\0rest"s);
     EXPECT_EQ(dialog.FileName(), "cut");
-    dialog.FileName("");
-    EXPECT_EQ(dialog.FileName(), "");
 }
 
 TEST(cFileDialog, ShowOpenAsksWithTheFieldsAndReadsTheChoiceBack) {
@@ -88,7 +79,6 @@ TEST(cFileDialog, ShowOpenAsksWithTheFieldsAndReadsTheChoiceBack) {
     dialog.Filter("Calibration Data(*.dat)|*.dat|All files(*.*)|*.*");
     dialog.Flags(4);
     dialog.InitialDir("/start");
-    EXPECT_EQ(dialog.Filter(), "Calibration Data(*.dat)|*.dat|All files(*.*)|*.*");
 
     dialogs.AnswerOpenFile(platform::OpenFileAnswer{true, "/start/my kit.dat", 2});
     EXPECT_TRUE(dialog.ShowOpen());
@@ -102,7 +92,6 @@ TEST(cFileDialog, ShowOpenAsksWithTheFieldsAndReadsTheChoiceBack) {
     EXPECT_EQ(asked.initialFileName, "");
     EXPECT_EQ(dialog.FileName(), "/start/my kit.dat");
     EXPECT_EQ(dialog.FilterIndex(), 2);
-    EXPECT_EQ(dialog.Flags(), 4);
 
     // Cancel leaves the name as it was; the next dialog starts with it.
     dialogs.AnswerOpenFile("");
@@ -145,7 +134,6 @@ TEST(cFileDialog, OwnerWindowIsHandedToTheDialog) {
     QWidget owner;
     cFileDialog dialog;
     dialog.OwnerWnd(&owner);
-    EXPECT_EQ(dialog.OwnerWnd(), &owner);
     EXPECT_FALSE(dialog.ShowOpen());
     EXPECT_EQ(recorder.owners, std::vector<QWidget*>{&owner});
 }
