@@ -132,6 +132,19 @@ std::string DateText(int year, int month, int day) {
     if (year == 0 && month == 0 && day == 0) {
         return {};
     }
+    // Plain digits: this runs for every row of every listing.
+    if (year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99) {
+        std::string out = "0000-00-00";
+        out[0] = static_cast<char>('0' + year / 1000);
+        out[1] = static_cast<char>('0' + year / 100 % 10);
+        out[2] = static_cast<char>('0' + year / 10 % 10);
+        out[3] = static_cast<char>('0' + year % 10);
+        out[5] = static_cast<char>('0' + month / 10);
+        out[6] = static_cast<char>('0' + month % 10);
+        out[8] = static_cast<char>('0' + day / 10);
+        out[9] = static_cast<char>('0' + day % 10);
+        return out;
+    }
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
     return buf;
@@ -159,16 +172,15 @@ DueReport BuildDueReport(const DueOptions& options) {
         users[{ToUpperAscii(s.model), s.serial}].push_back(s.station);
     }
 
-    std::vector<std::string> models;
-    if (platform::IsFolder(options.calibrationDir)) {
-        ListSubFolders(options.calibrationDir, models);
-    }
-    for (const std::string& model : models) {
-        if (model == "*") {
+    report.rows.reserve(4096);
+    // Every model folder (a name without a dot, as the model list takes it);
+    // an empty one simply has no files.
+    for (const platform::DirEntry& m : platform::ListFolder(options.calibrationDir)) {
+        if (!m.isFolder || m.name.find('.') != std::string::npos) {
             continue;
         }
-        const std::string folder = ModelFolderPath(options.calibrationDir, model);
-        for (const CalListEntry& e : ListCalFiles(folder)) {
+        const std::string model = ToUpperAscii(m.name);
+        for (CalListEntry& e : ListCalFiles(platform::JoinPath(options.calibrationDir, m.name))) {
             DueRow row;
             row.model = model;
             row.serial = Latin1ToUtf8(e.SerialNumber);
@@ -176,10 +188,11 @@ DueReport BuildDueReport(const DueOptions& options) {
             row.dueDate = DateText(e.DueYear, e.DueMonth, e.DueDay);
             row.daysLeft = DaysLeft(options.today, e.DueYear, e.DueMonth, e.DueDay);
             row.status = StatusOf(row.daysLeft, options.withinDays);
-            row.comment = Latin1ToUtf8(e.Comment);
-            row.path = e.Path;
-            if (const auto found = users.find({model, e.SerialNumber}); found != users.end()) {
-                row.stations = found->second;
+            row.path = std::move(e.Path);
+            if (!users.empty()) {
+                if (const auto found = users.find({model, e.SerialNumber}); found != users.end()) {
+                    row.stations = found->second;
+                }
             }
             report.rows.push_back(std::move(row));
         }
@@ -209,12 +222,20 @@ void ApplyWithin(std::vector<DueRow>& rows, int withinDays) {
 }
 
 void SortByDaysLeft(std::vector<DueRow>& rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const DueRow& a, const DueRow& b) {
-        if (a.daysLeft.has_value() != b.daysLeft.has_value()) {
-            return a.daysLeft.has_value();
-        }
-        return a.daysLeft.has_value() && *a.daysLeft < *b.daysLeft;
-    });
+    // Sort small keys, then move each row once.
+    std::vector<std::pair<long long, size_t>> order;
+    order.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const long long key = rows[i].daysLeft ? *rows[i].daysLeft : (1LL << 40);
+        order.emplace_back(key, i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<DueRow> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& [key, i] : order) {
+        sorted.push_back(std::move(rows[i]));
+    }
+    rows.swap(sorted);
 }
 
 bool NeedsAttention(const DueRow& row) {

@@ -46,7 +46,6 @@ struct DueRow {
     // A calibration file: the stations whose records name it, in listing
     // order. A station record: its own station.
     std::vector<std::string> stations;
-    std::string comment;
     std::string path;  // the file, in the host's encoding
 };
 

@@ -88,31 +88,41 @@ size_t Utf8Length(std::string_view utf8) {
 }
 
 std::string AlignedTable(const std::vector<std::vector<std::string>>& rows) {
+    // Character counts once per cell; the output reserved in one piece.
+    std::vector<std::vector<size_t>> lengths(rows.size());
     std::vector<size_t> widths;
-    for (const auto& row : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
         if (widths.size() < row.size()) {
             widths.resize(row.size(), 0);
         }
+        lengths[r].resize(row.size());
         for (size_t c = 0; c < row.size(); ++c) {
-            widths[c] = std::max(widths[c], Utf8Length(row[c]));
+            lengths[r][c] = Utf8Length(row[c]);
+            widths[c] = std::max(widths[c], lengths[r][c]);
         }
     }
+    size_t lineBytes = 1;
+    for (const size_t w : widths) {
+        lineBytes += w + 2;
+    }
     std::string out;
-    for (const auto& row : rows) {
-        std::string line;
+    out.reserve(rows.size() * lineBytes);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        const size_t start = out.size();
         for (size_t c = 0; c < row.size(); ++c) {
             if (c > 0) {
-                line += "  ";
+                out += "  ";
             }
-            line += row[c];
+            out += row[c];
             if (c + 1 < row.size()) {
-                line.append(widths[c] - Utf8Length(row[c]), ' ');
+                out.append(widths[c] - lengths[r][c], ' ');
             }
         }
-        while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
+        while (out.size() > start && out.back() == ' ') {
+            out.pop_back();
         }
-        out += line;
         out.push_back('\n');
     }
     return out;

@@ -153,10 +153,11 @@ int Due(Context& cx, int withinDays, Format format) {
         case Format::Table: {
             Rows rows = {{"MODEL", "SERIAL", "CAL DATE", "DUE DATE", "DAYS LEFT", "STATUS",
                           "SOURCE", "STATIONS"}};
-            for (const DueRow& r : report.rows) {
-                rows.push_back({r.model, r.serial, r.calDate, r.dueDate, DaysText(r),
-                                DueStatusText(r.status), SourceText(r.source),
-                                Joined(r.stations, ", ")});
+            rows.reserve(report.rows.size() + 1);
+            for (DueRow& r : report.rows) {
+                rows.push_back({std::move(r.model), std::move(r.serial), std::move(r.calDate),
+                                std::move(r.dueDate), DaysText(r), DueStatusText(r.status),
+                                SourceText(r.source), Joined(r.stations, ", ")});
             }
             cx.out += AlignedTable(rows);
             break;
