@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -25,7 +26,7 @@
 namespace {
 
 // The grid's size on the form, in twips.
-constexpr int kGridWidth = 9600;
+constexpr int kGridWidth = 14400;
 constexpr int kGridHeight = 4200;
 constexpr int kRowHeightMin = 315;
 constexpr int kLoadColumns = 5;
@@ -49,6 +50,27 @@ QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
     return button;
 }
 
+// The tab strip: the tabs share the grid's width. When the page names do not
+// fit, long ones lose their middle (the resistor set's "HF Calibration at
+// 100kohm" keeps its resistor), but no tab gets narrower than 1800 twips, so
+// a short name such as "DC Registance" stays whole.
+class PageTabBar final : public QTabBar {
+public:
+    explicit PageTabBar(QWidget* parent) : QTabBar(parent) {
+        setExpanding(false);
+        setUsesScrollButtons(false);
+        setElideMode(Qt::ElideMiddle);
+    }
+
+protected:
+    QSize minimumTabSizeHint(int index) const override {
+        QSize size = QTabBar::minimumTabSizeHint(index);
+        size.setWidth(
+            std::max(size.width(), std::min(tabSizeHint(index).width(), TwipsToPixels(1800))));
+        return size;
+    }
+};
+
 std::int16_t Int16(int value) {
     return static_cast<std::int16_t>(value);
 }
@@ -60,16 +82,18 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     header_ = new CalHeaderPanel(this);
-    tTab_ = new QTabBar(this);
+    tTab_ = new PageTabBar(this);
     tTab_->setObjectName(QStringLiteral("tTab"));
-    tTab_->setExpanding(false);
-    tTab_->setDrawBase(false);
     lblTabSerial_ = new QLineEdit(QStringLiteral("Serial Number"), this);
     lblTabSerial_->setObjectName(QStringLiteral("lblTabSerial"));
     lblTabSerial_->setReadOnly(true);
     lblTabSerial_->setFrame(false);
     lblTabSerial_->setFocusPolicy(Qt::NoFocus);
-    lblTabSerial_->setFixedWidth(TwipsToPixels(1300));
+    QPalette asLabel = lblTabSerial_->palette();
+    asLabel.setColor(QPalette::Base, asLabel.color(QPalette::Window));
+    lblTabSerial_->setPalette(asLabel);
+    lblTabSerial_->setFixedWidth(
+        lblTabSerial_->fontMetrics().horizontalAdvance(lblTabSerial_->text()) + 12);
     txtTabSerial_ = new QLineEdit(this);
     txtTabSerial_->setObjectName(QStringLiteral("txtTabSerial"));
     txtTabSerial_->setFixedWidth(TwipsToPixels(1800));
@@ -77,6 +101,7 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     chkCheck_->setObjectName(QStringLiteral("chkCheck"));
     grid_ = new TableGrid(this);
     grid_->setFixedSize(TwipsToPixels(kGridWidth), TwipsToPixels(kGridHeight));
+    tTab_->setFixedWidth(grid_->width());
     txtCell_ = new QLineEdit(QStringLiteral("Input Cells"), this);
     txtCell_->setObjectName(QStringLiteral("txtCell"));
     txtCellCmb_ = new QComboBox(this);
@@ -86,11 +111,15 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     btnCancel_ = NewButton(this, "btnCancel", "Cancel");
 
     auto* pageRow = new QHBoxLayout;
-    pageRow->addWidget(tTab_, 1, Qt::AlignBottom);
     pageRow->addWidget(chkCheck_);
-    pageRow->addSpacing(12);
+    pageRow->addStretch(1);
     pageRow->addWidget(lblTabSerial_);
     pageRow->addWidget(txtTabSerial_);
+
+    auto* pages = new QVBoxLayout;
+    pages->setSpacing(0);
+    pages->addWidget(tTab_);
+    pages->addWidget(grid_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -101,7 +130,7 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     layout->addWidget(header_);
     layout->addSpacing(6);
     layout->addLayout(pageRow);
-    layout->addWidget(grid_);
+    layout->addLayout(pages);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -220,7 +249,7 @@ bool frmCalDataTabInput::PrepareDat(int iInstrCount, const std::string& stModelN
             tTab_->removeTab(0);
         }
         for (std::int16_t k = 0; k < pages; ++k) {
-            tTab_->addTab(platform::FromFileText(caldata_->GetCalPageName(k)));
+            AddPageTab(k);
         }
         tTab_->setCurrentIndex(0);
     }
@@ -233,6 +262,11 @@ bool frmCalDataTabInput::PrepareDat(int iInstrCount, const std::string& stModelN
         grid_->SetCurrentCell(1, 0);
     }
     return true;
+}
+
+void frmCalDataTabInput::AddPageTab(std::int16_t page) {
+    const QString name = platform::FromFileText(caldata_->GetCalPageName(page));
+    tTab_->setTabToolTip(tTab_->addTab(name), name);
 }
 
 void frmCalDataTabInput::TabChanged() {
@@ -282,7 +316,7 @@ void frmCalDataTabInput::OptionClicked() {
         caldata_->SetCalPageSerial(kOptionPage, kOptionOn);
         if (tTab_->count() == kOptionPage) {
             const QSignalBlocker quiet(tTab_);
-            tTab_->addTab(platform::FromFileText(caldata_->GetCalPageName(kOptionPage)));
+            AddPageTab(kOptionPage);
         }
         return;
     }

@@ -71,6 +71,8 @@ private:
     // The selected tab has changed: the page left goes into the data object,
     // the page of the selected tab into the grid.
     void TabChanged();
+    // Adds the tab of a page at the end, captioned with the page name.
+    void AddPageTab(std::int16_t page);
     void ShowSelectedPage();
     // The grid and the page serial box into the data object's current page.
     void StoreCurrentPage();
