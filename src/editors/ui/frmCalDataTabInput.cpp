@@ -226,6 +226,7 @@ bool frmCalDataTabInput::PrepareDat(int iInstrCount, const std::string& stModelN
         return false;
     }
     caldata_ = std::move(opened.data);
+    loaded_ = std::move(opened.loaded);
     if (opened.existing) {
         header_->LockSerial();
     }
@@ -340,7 +341,7 @@ void frmCalDataTabInput::AcceptOk() {
     if (model_->showsPageSerial && !PageSerialAccepted()) {
         return;
     }
-    const bool ok = RunEditorOk(this, *cellEditor_, *header_, *caldata_, [this] {
+    const bool ok = RunEditorOk(this, *cellEditor_, *header_, *caldata_, loaded_, [this] {
         caldata_->SetCalData(currentPage_, *grid_);
         if (model_->showsPageSerial) {
             caldata_->SetCalPageSerial(currentPage_, platform::ToFileText(txtTabSerial_->text()));

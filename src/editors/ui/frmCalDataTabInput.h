@@ -20,6 +20,7 @@
 
 #include "app/CalStore.h"
 #include "caldata/cifCaldata.h"
+#include "editors/SaveGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -96,6 +97,8 @@ private:
     EditStart editStart_;
 
     std::unique_ptr<cifCaldata> caldata_;
+    // The file opened and what it was when it was read.
+    editors::LoadedFile loaded_;
     const caldata::ModelInfo* model_ = nullptr;
     std::int16_t currentPage_ = 0;
     bool saved_ = false;

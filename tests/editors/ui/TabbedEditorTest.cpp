@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -581,6 +582,23 @@ TEST_F(TabbedEditorTest, OptionSerialTextsAreRefusedAsPageSerials) {
     H().Click("btnOk");
     EXPECT_TRUE(form.Saved());
     EXPECT_EQ(ReadBytes(CalPath("CS300C/SN00311")), Fixture("CS300C"));
+}
+
+TEST_F(TabbedEditorTest, AFileAnotherProgramWroteIsAskedAboutBeforeOkReplacesIt) {
+    frmCalDataTabInput& form = OpenExisting("CS300A", Fixture("CS300A"));
+    const std::string path = CalPath("CS300A/SN01422");
+    H().TypeAndEnter(1, 1, "3");
+    ASSERT_EQ(QProcess::execute(
+                  "/bin/sh", {"-c", "printf 'other\\r\\n' > \"$0\"", QString::fromStdString(path)}),
+              0);
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    H().Click("btnOk");
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs_.messages()[0].text.rfind("The file " + path + " has been changed", 0), 0u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ReadBytes(path), "other\r\n");
+    EXPECT_EQ(H().Text(1, 1), "3.000000pF");
 }
 
 TEST_F(TabbedEditorTest, CancelDiscardsEveryPage) {
