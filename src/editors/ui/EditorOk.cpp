@@ -34,11 +34,6 @@ bool ConfirmReplace(QWidget* owner, const editors::LoadedFile& loaded,
 }
 
 bool RunEditorOk(QWidget* owner, CellEditor& cells, const CalHeaderPanel& header, cifCaldata& data,
-                 const std::function<void()>& storeTable) {
-    return RunEditorOk(owner, cells, header, data, editors::LoadedFile{}, storeTable);
-}
-
-bool RunEditorOk(QWidget* owner, CellEditor& cells, const CalHeaderPanel& header, cifCaldata& data,
                  const editors::LoadedFile& loaded, const std::function<void()>& storeTable) {
     cells.Commit();
     if (!header.CheckForSave(owner)) {

@@ -27,10 +27,6 @@ bool SaveCalDataFile(QWidget* owner, cifCaldata& data, const std::string& path);
 // open with every edit.
 bool RunEditorOk(QWidget* owner, CellEditor& cells, const CalHeaderPanel& header, cifCaldata& data,
                  const editors::LoadedFile& loaded, const std::function<void()>& storeTable);
-// The same for an editor that keeps no record of what it loaded: only the
-// question about another serial number's file is asked.
-bool RunEditorOk(QWidget* owner, CellEditor& cells, const CalHeaderPanel& header, cifCaldata& data,
-                 const std::function<void()>& storeTable);
 
 // The questions of the OK step for the file `target` (modelFolder /
 // fileName): false when the user answered No.
