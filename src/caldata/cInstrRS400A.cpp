@@ -482,7 +482,8 @@ std::string cInstrRS400A::UncertaintyCell(int page, int col, int gridRow,
                                           const std::string& field) const {
     // The file holds percent: "0.5 %", or a hand-written "0.5" without the
     // sign. A hand-written "25 ppm" is taken in ppm.
-    std::string number = TrimBlanks(field);
+    const std::string asRead = TrimBlanks(field);
+    std::string number = asRead;
     const bool givenInPpm = IsPpmText(number);
     if (givenInPpm) {
         number = TrimBlanks(std::string_view(number).substr(0, number.size() - 3));
@@ -494,6 +495,18 @@ std::string cInstrRS400A::UncertaintyCell(int page, int col, int gridRow,
     }
     std::string unit;
     const bool formatted = FindFormat(page, col, gridRow) != nullptr;
+    if (!formatted) {
+        // A row without a format keeps a value with its unit as it stands,
+        // as long as the file holds that value (ppm to a tenth).
+        const double value = NumericValue(number);
+        const bool ppmWord =
+            asRead.size() > 3 && ToUpperAscii(asRead.substr(asRead.size() - 3)) == "PPM";
+        const bool ppmKept =
+            std::fabs(10000 * NumericValue(FormatMask(value / 10000, "0.00000")) - value) < 1e-9;
+        if ((ppmWord && ppmKept) || (asRead.back() == '%' && number.size() <= 5)) {
+            return asRead;
+        }
+    }
     if (!givenInPpm && number.size() <= 5) {
         // A percentage.
         return formatted
