@@ -11,6 +11,7 @@
 #include "app/Globals.h"
 #include "app/ui/Messages.h"
 #include "caldata/cifCaldata.h"
+#include "editors/FieldRules.h"
 #include "editors/HeaderRules.h"
 #include "editors/ui/UpDownSpinner.h"
 #include "platform/Path.h"
@@ -45,6 +46,26 @@ bool CheckWhole(QWidget* owner, const std::optional<std::int16_t>& value, const 
     return false;
 }
 
+// Refuses a box holding a character the 8-bit files cannot store.
+bool CheckLatin1(QWidget* owner, const QLineEdit* box, const char* field) {
+    const std::string refusal = editors::Latin1Refusal(field, box->text().toStdString());
+    if (refusal.empty()) {
+        return true;
+    }
+    messages::Inform(owner, refusal);
+    return false;
+}
+
+bool CheckDate(QWidget* owner, const DateFields& date, const char* which) {
+    const std::string refusal =
+        editors::DateRefusal(which, date.Year().value_or(0), date.Month(), date.Day().value_or(0));
+    if (refusal.empty()) {
+        return true;
+    }
+    messages::Inform(owner, refusal);
+    return false;
+}
+
 }  // namespace
 
 CalHeaderPanel::CalHeaderPanel(QWidget* parent) : QWidget(parent) {
@@ -74,6 +95,15 @@ CalHeaderPanel::CalHeaderPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(txtComment, 5, 1);
     layout->setColumnStretch(1, 1);
 
+    // Tab goes top to bottom, left to right; the model number cannot be
+    // changed and takes the focus only from a click (to copy it).
+    txtModel->setFocusPolicy(Qt::ClickFocus);
+    QWidget* const order[] = {txtSerial, txtCalNo,  cal.year, cal.month, cal.day,
+                              due.year,  due.month, due.day,  txtComment};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+
     connect(txtSerial, &QLineEdit::textChanged, this, [this] { emit TitleChanged(Title()); });
 }
 
@@ -101,6 +131,12 @@ void CalHeaderPanel::ShowFields(const std::string& model, const std::string& ser
     calData.GetDueDate(iYear, stMonth, iDay);
     due.Show(iYear, stMonth, iDay);
     txtComment->setText(platform::FromFileText(calData.Comment()));
+    shownCal_ = Shown(cal);
+    shownDue_ = Shown(due);
+}
+
+CalHeaderPanel::ShownDate CalHeaderPanel::Shown(const DateFields& date) {
+    return {date.year->text(), date.month->currentText(), date.day->text()};
 }
 
 void CalHeaderPanel::LockSerial() {
@@ -108,6 +144,7 @@ void CalHeaderPanel::LockSerial() {
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     txtSerial->setPalette(pal);
     txtSerial->setReadOnly(true);
+    txtSerial->setFocusPolicy(Qt::ClickFocus);
 }
 
 QString CalHeaderPanel::Title() const {
@@ -128,16 +165,32 @@ bool CalHeaderPanel::CheckForSave(QWidget* owner) const {
         messages::Inform(owner, "Please input serial number");
         return false;
     }
+    // The files hold 8-bit text: a character outside Latin-1 would be saved
+    // as "?" without a word. Boxes in the order they stand on the window.
+    const std::pair<const QLineEdit*, const char*> texts[] = {
+        {txtSerial, "Serial Number"},
+        {txtCalNo, "Calibration Number"},
+        {cal.year, "year of the Calibration Date"},
+        {cal.day, "day of the Calibration Date"},
+        {due.year, "year of the Calibration Due Date"},
+        {due.day, "day of the Calibration Due Date"},
+        {txtComment, "Comment"},
+    };
+    for (const auto& [box, field] : texts) {
+        if (!CheckLatin1(owner, box, field)) {
+            return false;
+        }
+    }
     if (!editors::SerialGivesFileName(Serial())) {
-        messages::Inform(owner,
-                         "This serial number cannot be used: its last five characters do not "
-                         "make a valid file name (no \\ / : * ? \" < > | and no dot)");
+        messages::Inform(owner, editors::SerialFileNameRefusal(Serial()));
         return false;
     }
     return CheckWhole(owner, cal.Year(), "The year of the Calibration Date") &&
            CheckWhole(owner, cal.Day(), "The day of the Calibration Date") &&
            CheckWhole(owner, due.Year(), "The year of the Calibration Due Date") &&
-           CheckWhole(owner, due.Day(), "The day of the Calibration Due Date");
+           CheckWhole(owner, due.Day(), "The day of the Calibration Due Date") &&
+           (Shown(cal) == shownCal_ || CheckDate(owner, cal, "Calibration Date")) &&
+           (Shown(due) == shownDue_ || CheckDate(owner, due, "Calibration Due Date"));
 }
 
 void CalHeaderPanel::StoreInto(cifCaldata& calData) const {

@@ -38,8 +38,11 @@ public:
     std::string Serial() const;
 
     // The checks of OK before anything is stored; each refusal tells the user
-    // and returns false: an empty serial number, a serial number that gives
-    // no usable file name, year and day boxes without whole numbers.
+    // and returns false: an empty serial number, a box holding a character
+    // outside Latin-1, a serial number that gives no usable file name, year
+    // and day boxes without whole numbers, a date the calendar does not have
+    // (one the user changed: a date as the file or template holds it is
+    // saved back as it was).
     bool CheckForSave(QWidget* owner) const;
     // Model, serial and calibration numbers, comment and both dates into the
     // data object. Only after CheckForSave.
@@ -56,4 +59,16 @@ public:
 
 signals:
     void TitleChanged(const QString& title);
+
+private:
+    // A date's three boxes as ShowFields filled them.
+    struct ShownDate {
+        QString year;
+        QString month;
+        QString day;
+        bool operator==(const ShownDate&) const = default;
+    };
+    static ShownDate Shown(const DateFields& date);
+    ShownDate shownCal_;
+    ShownDate shownDue_;
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/CalStore.h"
@@ -17,6 +18,7 @@
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/CellEditor.h"
 #include "editors/ui/EditorOk.h"
+#include "editors/ui/GridColumnShares.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmInput.h"
 #include "editors/ui/frmInputAT50H.h"
@@ -39,18 +41,24 @@ QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
     return button;
 }
 
-void PlaceRow(QWidget* owner, TableGrid& grid, const Placement& place, const std::string& row) {
+// The editor's size while the program runs: the next editor opens as the
+// last one was left.
+QSize gEditorSize;
+
+// Adds the row where `place` says; the grid row it got, or 0 when none.
+int PlaceRow(QWidget* owner, TableGrid& grid, const Placement& place, const std::string& row) {
     switch (place.where) {
         case Placement::Where::Duplicate:
             messages::Inform(owner, pointentry::kDuplicatePointMessage);
-            break;
+            return 0;
         case Placement::Where::Insert:
             grid.AddItem(row, place.row);
-            break;
+            return place.row;
         case Placement::Where::Append:
             grid.AddItem(row);
-            break;
+            return grid.Rows() - 1;
     }
+    return 0;
 }
 
 }  // namespace
@@ -63,7 +71,10 @@ frmCalDataInput::frmCalDataInput(QWidget* parent) : QDialog(parent) {
     lblCalData_ = new QLabel(QStringLiteral("Calibration Data"), this);
     lblCalData_->setObjectName(QStringLiteral("lblCalData"));
     grid_ = new TableGrid(this);
-    grid_->setFixedSize(TwipsToPixels(kGridWidth), TwipsToPixels(kGridHeight));
+    // At least the form's grid size; a larger window gives the grid the room.
+    grid_->setMinimumSize(TwipsToPixels(kGridWidth), TwipsToPixels(kGridHeight));
+    grid_->resize(grid_->minimumSize());
+    new GridColumnShares(grid_, grid_->View());
     txtCell_ = new QLineEdit(QStringLiteral("Input Cells"), this);
     txtCell_->setObjectName(QStringLiteral("txtCell"));
     btnAddPoint_ = NewButton(this, "btnAddPoint", "Add Calibration Point");
@@ -83,7 +94,11 @@ frmCalDataInput::frmCalDataInput(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lblCalData_, 1, 0);
     layout->addWidget(grid_, 2, 0);
     layout->addLayout(buttons, 2, 1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setRowStretch(2, 1);
+    layout->setColumnStretch(0, 1);
+    if (gEditorSize.isValid()) {
+        resize(gEditorSize);
+    }
 
     // Load step: two columns, half the grid's width each less a margin.
     grid_->SetCols(2);
@@ -159,6 +174,8 @@ bool frmCalDataInput::PrepareDat(int iInstrCount, const std::string& stModelNumb
     if (grid_->Rows() > 1) {
         grid_->SetCurrentCell(1, 0);
     }
+    // The first field the user can change.
+    (opened.existing ? header_->txtCalNo : header_->txtSerial)->setFocus();
     return true;
 }
 
@@ -200,8 +217,8 @@ void frmCalDataInput::AddSensorPoint(const caldata::ModelInfo& model) {
     if (!pointentry::SensorValueToAdd(kind, entered, unit, value)) {
         return;
     }
-    PlaceRow(this, *grid_, pointentry::PlaceSensorPoint(*grid_, value),
-             pointentry::SensorRow(kind, value));
+    ShowNewPoint(PlaceRow(this, *grid_, pointentry::PlaceSensorPoint(*grid_, value),
+                          pointentry::SensorRow(kind, value)));
 }
 
 void frmCalDataInput::AddAttenuatorPoint(const caldata::ModelInfo& model) {
@@ -223,8 +240,20 @@ void frmCalDataInput::AddAttenuatorPoint(const caldata::ModelInfo& model) {
     if (gPointDialogResult == "CANCEL") {
         return;
     }
-    PlaceRow(this, *grid_, pointentry::PlaceAttenuatorPoint(*grid_, iSetting, frequency),
-             pointentry::AttenuatorRow(iSetting, frequency));
+    ShowNewPoint(PlaceRow(this, *grid_,
+                          pointentry::PlaceAttenuatorPoint(*grid_, iSetting, frequency),
+                          pointentry::AttenuatorRow(iSetting, frequency)));
+}
+
+void frmCalDataInput::ShowNewPoint(int row) {
+    if (row < 1) {
+        return;
+    }
+    // Selected on its value column and in view, so the user sees it and can
+    // type the value at once.
+    grid_->SetCurrentCell(row, FirstEditableColumn());
+    grid_->ScrollToCurrent();
+    grid_->setFocus();
 }
 
 void frmCalDataInput::DeletePoint() {
@@ -254,6 +283,11 @@ void frmCalDataInput::AcceptOk() {
 
 void frmCalDataInput::CancelEdit() {
     reject();
+}
+
+void frmCalDataInput::done(int result) {
+    gEditorSize = size();
+    QDialog::done(result);
 }
 
 void frmCalDataInput::keyPressEvent(QKeyEvent* event) {

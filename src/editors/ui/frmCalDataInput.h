@@ -63,6 +63,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Closing by any way remembers the window's size for the next editor.
+    void done(int result) override;
 
 private:
     void AddPoint();
@@ -73,6 +75,8 @@ private:
     void AddAttenuatorPoint(const caldata::ModelInfo& model);
     // From the model table, for the model in txtModel.
     int FirstEditableColumn() const;
+    // Selects grid row `row` (a point just added) and scrolls it into view.
+    void ShowNewPoint(int row);
 
     std::unique_ptr<cifCaldata> caldata_;
     // The file opened and what it was when it was read.

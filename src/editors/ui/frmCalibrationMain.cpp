@@ -17,6 +17,7 @@
 #include "caldata/Models.h"
 #include "editors/KitImport.h"
 #include "editors/SaveGuard.h"
+#include "editors/ui/SelectOnTabFocus.h"
 #include "editors/ui/cFileDialog.h"
 #include "editors/ui/frmCalDataInput.h"
 #include "editors/ui/frmCalDataTabInput.h"
@@ -86,6 +87,7 @@ frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
     lstSerialNumber_->setObjectName(QStringLiteral("lstSerialNumber"));
     lstSerialNumber_->setSortingEnabled(false);
     lstSerialNumber_->setMinimumSize(200, 260);
+    new SelectOnTabFocus(lstSerialNumber_);
 
     btnAdd_ = NewButton(this, "btnAdd", "Add");
     btnEdit_ = NewButton(this, "btnEdit", "Edit");
