@@ -124,7 +124,25 @@ std::vector<std::string> SplitRowLine(std::string_view line) {
 }
 
 std::string EncodeCalDate(std::int16_t year, const std::string& month, std::int16_t day) {
-    return std::to_string(year) + FormatMask(GetMonthNumber(month), "00") + FormatMask(day, "00");
+    const std::int16_t monthNumber = GetMonthNumber(month);
+    // Two digits each; a negative day (from a hand-edited "-2") keeps its
+    // sign in the two characters the reader takes.
+    auto two = [](std::int16_t v) {
+        return v >= 0 && v < 10 ? "0" + std::to_string(v) : std::to_string(v);
+    };
+    const std::string monthDay = two(monthNumber) + two(day);
+    std::string written = std::to_string(year) + monthDay;
+    const DateParts back = DecodeHeaderDate(written);
+    const bool readsBack = back.year == year && back.month == monthNumber && back.day == day;
+    if (!readsBack && year > -1000 && year < 1000) {
+        // The reader takes the year from the first four characters: a shorter
+        // year ("2" from a hand-edited "1.50") is written with leading zeros
+        // so it reads back as itself instead of taking digits of the month.
+        std::string digits = std::to_string(year < 0 ? -year : year);
+        digits.insert(0, (year < 0 ? 3 : 4) - digits.size(), '0');
+        written = (year < 0 ? "-" : "") + digits + monthDay;
+    }
+    return written;
 }
 
 void DecodeCalDate(std::string_view value, std::int16_t& year, std::string& month,

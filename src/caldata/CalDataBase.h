@@ -65,6 +65,8 @@ std::vector<std::string> SplitRowLine(std::string_view line);
 
 // The date form of a file: year digits, month number and day as two digits
 // each ("20050112"; a new object's year 0, empty month, day 0 give "00000").
+// A year of fewer than four characters that would not read back as itself is
+// written with leading zeros ("00020112" for the year 2).
 std::string EncodeCalDate(std::int16_t year, const std::string& month, std::int16_t day);
 // Reads a date value by positions: the first four characters spell the year,
 // characters 5 and 6 the month number, the last two the day.

@@ -210,7 +210,9 @@ std::string cCapacitorSet::UncertaintyInPercent(int page, int tableRow,
     }
     std::string unit;
     const std::string ppm = EditText(page, 2, tableRow + 1, cell, unit);
-    return FormatMask(NumericValue(ppm) / 10000, "0.0000");
+    // Four decimals of percent (whole ppm), and up to three more when the
+    // cell shows fractions of a ppm, so no shown digit is lost in the file.
+    return FormatMask(NumericValue(ppm) / 10000, "0.0000###");
 }
 
 std::string cCapacitorSet::RowLine(int page, int tableRow) const {
@@ -263,21 +265,24 @@ bool cCapacitorSet::OnHeaderField(const std::string& upperName, const std::strin
         if (text.empty()) {
             continue;
         }
-        ReadRowLine(page, tableRow, text);
-        ++tableRow;
+        if (ReadRowLine(page, tableRow, text)) {
+            ++tableRow;
+        }
     }
     return true;
 }
 
-void cCapacitorSet::ReadRowLine(int page, int tableRow, const std::string& line) {
-    std::string spaced = line;
-    for (char& c : spaced) {
-        if (c == ':' || (BlanksLineBreaksInRows() && (c == '\r' || c == '\n'))) {
-            c = ' ';
-        }
-    }
-    const std::vector<std::string> words = SplitWords(TrimBlanks(spaced.substr(1)));
+bool cCapacitorSet::ReadRowLine(int page, int tableRow, const std::string& line) {
+    // The cells are the fields between the colons (blank-separated words in a
+    // row written by hand without colons), so an empty cell or one holding a
+    // blank does not shift the cells after it.
+    const std::vector<std::string> words = SplitRowLine(line);
     auto word = [&](size_t i) { return i < words.size() ? words[i] : std::string(); };
+    if (word(0).empty()) {
+        // No frequency: not a row. Taking it would end the page's table here,
+        // showing it once and losing it and every row after it at the save.
+        return false;
+    }
 
     const int gridRow = tableRow + 1;
     std::string unit;
@@ -299,6 +304,7 @@ void cCapacitorSet::ReadRowLine(int page, int tableRow, const std::string& line)
                       CellText(page, c, gridRow,
                                EditText(page, c, gridRow, word(static_cast<size_t>(c)), unit), ""));
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -64,8 +64,6 @@ protected:
     virtual bool PageIsWritten(int /*page*/) const { return true; }
     // Called when a page line of the model has been read.
     virtual void OnPageLineRead(int /*page*/) {}
-    // Cuts carriage returns and line feeds out of a row line before it is split.
-    virtual bool BlanksLineBreaksInRows() const { return false; }
 
     bool OnHeaderField(const std::string& upperName, const std::string& value,
                        platform::TextItemReader& lines) override;
@@ -77,7 +75,9 @@ protected:
     std::array<std::string, kPages> pageSerials_;
 
 private:
-    void ReadRowLine(int page, int tableRow, const std::string& line);
+    // Reads one row line into table row `tableRow`; false (nothing read) for a
+    // line without a frequency.
+    bool ReadRowLine(int page, int tableRow, const std::string& line);
 
     std::array<const char*, kPages> pageNames_;
 };
@@ -127,7 +127,6 @@ protected:
 
     bool PageIsWritten(int page) const override { return page != 3 || optionOn_; }
     void OnPageLineRead(int page) override;
-    bool BlanksLineBreaksInRows() const override { return true; }
 
     void BeginBodyRead() override { optionPageRead_ = false; }
     void EndBodyRead() override;

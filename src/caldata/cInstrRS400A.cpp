@@ -118,6 +118,11 @@ std::string DropFirst(const std::string& text, size_t count) {
     return text.size() <= count ? text : text.substr(count);
 }
 
+// A text ending in a ppm unit ("ppm" in any letter case; a last "m").
+bool IsPpmText(const std::string& text) {
+    return text.size() >= 3 && (text.back() == 'm' || text.back() == 'M');
+}
+
 bool IsControlBlank(char c) {
     return c == '\t' || c == '\r' || c == '\n' || c == 8 || c == 11 || c == 12;
 }
@@ -357,11 +362,18 @@ std::string cInstrRS400A::CellText(int page, int col, int gridRow, const std::st
 
 std::string cInstrRS400A::UncertaintyInPercent(int page, int col, int tableRow,
                                                const std::string& cell) const {
-    if (!cell.empty() && cell.back() == '%') {
-        return cell.size() >= 2 ? cell.substr(0, cell.size() - 2) : "";
+    const std::string text = TrimBlanks(cell);
+    if (text.empty()) {
+        return "";  // no uncertainty: none is invented
+    }
+    if (text.back() == '%') {
+        return TrimBlanks(std::string_view(text).substr(0, text.size() - 1));
+    }
+    if (!IsPpmText(text)) {
+        return text;  // a number without a unit is the file's own unit, percent
     }
     std::string unit;
-    const std::string ppm = EditText(page, col, tableRow + 1, cell, unit);
+    const std::string ppm = EditText(page, col, tableRow + 1, text, unit);
     return FormatMask(NumericValue(ppm) / 10000, "0.00000");
 }
 
@@ -450,24 +462,63 @@ void cInstrRS400A::ReadSectionRows(int page, platform::TextItemReader& lines) {
 void cInstrRS400A::ReadRowFields(int page, int tableRow, const std::vector<std::string>& fields) {
     CalTable& table = pages_[static_cast<size_t>(page)];
     const int gridRow = tableRow + 1;
-    for (size_t i = 0; i < fields.size() && i < kStoreCols && !fields[i].empty(); ++i) {
+    if (fields.empty() || fields[0].empty()) {
+        return;  // no model or frequency: the row keeps what it had
+    }
+    // An empty field empties its cell (the file says there is nothing); the
+    // fields after it are read all the same, and missing ones keep their text.
+    for (size_t i = 0; i < fields.size() && i < kStoreCols; ++i) {
         const int col = static_cast<int>(i);
         const std::string& field = fields[i];
         if (!IsPpmPercentColumn(page, col)) {
             table.SetCell(tableRow, col, field);
             continue;
         }
-        const std::string u = TrimBlanks(std::string_view(field).substr(0, field.size() - 1));
-        std::string unit;
-        std::string cell;
-        if (u.size() <= 5) {
-            cell = CellText(page, col, gridRow, EditText(page, col, gridRow, u, unit), "%");
-        } else {
-            const double ppm = 10000 * NumericValue(EditText(page, col, gridRow, u, unit));
-            cell = CellText(page, col, gridRow, PlainDecimalNoLeadingZero(ppm), "ppm");
-        }
-        // A row beyond the rows the formats are laid out for has no format:
-        // the uncertainty is kept as the file gives it rather than lost.
-        table.SetCell(tableRow, col, cell.empty() ? field : cell);
+        table.SetCell(tableRow, col, UncertaintyCell(page, col, gridRow, field));
     }
+}
+
+std::string cInstrRS400A::UncertaintyCell(int page, int col, int gridRow,
+                                          const std::string& field) const {
+    // The file holds percent: "0.5 %", or a hand-written "0.5" without the
+    // sign. A hand-written "25 ppm" is taken in ppm.
+    const std::string asRead = TrimBlanks(field);
+    std::string number = asRead;
+    const bool givenInPpm = IsPpmText(number);
+    if (givenInPpm) {
+        number = TrimBlanks(std::string_view(number).substr(0, number.size() - 3));
+    } else if (!number.empty() && number.back() == '%') {
+        number = TrimBlanks(std::string_view(number).substr(0, number.size() - 1));
+    }
+    if (number.empty()) {
+        return "";  // an empty uncertainty stays empty
+    }
+    std::string unit;
+    const bool formatted = FindFormat(page, col, gridRow) != nullptr;
+    if (!formatted) {
+        // A row without a format keeps a value with its unit as it stands,
+        // as long as the file holds that value (ppm to a tenth).
+        const double value = NumericValue(number);
+        const bool ppmWord =
+            asRead.size() > 3 && ToUpperAscii(asRead.substr(asRead.size() - 3)) == "PPM";
+        const bool ppmKept =
+            std::fabs(10000 * NumericValue(FormatMask(value / 10000, "0.00000")) - value) < 1e-9;
+        if ((ppmWord && ppmKept) || (asRead.back() == '%' && number.size() <= 5)) {
+            return asRead;
+        }
+    }
+    if (!givenInPpm && number.size() <= 5) {
+        // A percentage.
+        return formatted
+                   ? CellText(page, col, gridRow, EditText(page, col, gridRow, number, unit), "%")
+                   : number + " %";
+    }
+    // Six or more characters: ppm, as the file keeps it (to a tenth of a ppm,
+    // five decimals of percent), so what is shown is what the next save
+    // writes.
+    const double percent = givenInPpm ? NumericValue(number) / 10000
+                                      : NumericValue(EditText(page, col, gridRow, number, unit));
+    const double ppm = 10000 * NumericValue(FormatMask(percent, "0.00000"));
+    return formatted ? CellText(page, col, gridRow, PlainDecimalNoLeadingZero(ppm), "ppm")
+                     : PlainDecimal(ppm) + " ppm";
 }

@@ -73,6 +73,8 @@ private:
                          const std::string& unitChoice) const;
     void ReadSectionRows(int page, platform::TextItemReader& lines);
     void ReadRowFields(int page, int tableRow, const std::vector<std::string>& fields);
+    // The cell of a ppm/% column for a field of the file.
+    std::string UncertaintyCell(int page, int col, int gridRow, const std::string& field) const;
 
     std::array<CalTable, kStorePages> pages_;
     std::array<std::string, kStorePages> pageSerials_;

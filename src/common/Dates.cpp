@@ -1,5 +1,6 @@
 #include "common/Dates.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/NumberFormat.h"
@@ -76,6 +77,9 @@ std::int16_t DatePart(std::string_view text) {
 DateParts DecodeHeaderDate(std::string_view value) {
     DateParts d;
     d.year = DatePart(Mid(value, 0, 4));
+    // Four characters spell at most 9999 as digits; a year beyond that
+    // ("9E99") could not be written back in the date form.
+    d.year = std::clamp<std::int16_t>(d.year, -999, 9999);
     d.month = DatePart(Mid(value, 4, 2));
     d.day = DatePart(Right(value, 2));
     return d;

@@ -29,7 +29,8 @@ struct DateParts {
 
 // A header date value "20050112": the year from its first four characters,
 // the month from characters 5 and 6, the day from its last two; each read by
-// DatePart. Shorter values are read by the same positions ("00000" gives 0, 0,
-// 0). The store's listing and the data models both read dates with this, so a
-// hand-edited value lists as it opens.
+// DatePart, the year held within -999 to 9999 (what four characters can
+// write back). Shorter values are read by the same positions ("00000" gives
+// 0, 0, 0). The store's listing and the data models both read dates with
+// this, so a hand-edited value lists as it opens.
 DateParts DecodeHeaderDate(std::string_view value);

@@ -20,7 +20,7 @@ platform::Result TargetName(const std::string& chosenFile, std::string& name,
                             std::string* serialNumber) {
     std::string bytes;
     if (platform::Result r = platform::ReadFileBytes(chosenFile, bytes); !r) {
-        return platform::Result::Fail("The kit data file could not be read.\n" + r.message);
+        return platform::Result::Fail("The kit data file could not be read.\r\n" + r.message);
     }
     // The listing passes over such a file: copied in, it would never be shown,
     // and it would replace a listed file of the same name unseen.
@@ -69,8 +69,8 @@ platform::Result ImportKitFile(const std::string& chosenFile, const std::string&
     }
     const std::string target = platform::JoinPath(modelFolder, name);
     if (platform::Result r = platform::CopyFileReplacing(chosenFile, target); !r) {
-        return platform::Result::Fail("The kit data file could not be copied to " + target + ".\n" +
-                                      r.message);
+        return platform::Result::Fail("The kit data file could not be copied to " + target +
+                                      ".\r\n" + r.message);
     }
     if (copiedTo != nullptr) {
         *copiedTo = target;

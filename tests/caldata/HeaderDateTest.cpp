@@ -24,12 +24,12 @@ struct DateCase {
 const DateCase kDates[] = {
     {"20050112", 2005, 1, 12},
     {"00000", 0, 0, 0},
-    {"1.500112", 2, 1, 12},       // a year "1.50" rounds to 2, not 1
-    {"2.500112", 2, 1, 12},       // halves go to the even neighbour
-    {"3.500112", 4, 1, 12},       //
-    {"-1.70112", -2, 1, 12},      //
-    {"9E991312", 32767, 13, 12},  // held at the 16-bit range; no month 13
-    {"2005", 2005, 0, 5},         // a short value is read by the same positions
+    {"1.500112", 2, 1, 12},      // a year "1.50" rounds to 2, not 1
+    {"2.500112", 2, 1, 12},      // halves go to the even neighbour
+    {"3.500112", 4, 1, 12},      //
+    {"-1.70112", -2, 1, 12},     //
+    {"9E991312", 9999, 13, 12},  // held at what four digits write back; no month 13
+    {"2005", 2005, 0, 5},        // a short value is read by the same positions
     {"", 0, 0, 0},
     {"abcd0a1x", 0, 0, 1},
 };
@@ -70,6 +70,42 @@ TEST(HeaderDate, ListingAndDataObjectReadTheSameDate) {
         EXPECT_EQ(listed[0].DueYear, year) << c.value;
         EXPECT_EQ(GetMonthName(listed[0].DueMonth), month) << c.value;
         EXPECT_EQ(listed[0].DueDay, day) << c.value;
+    }
+}
+
+// The date form takes the year from four characters: a shorter year is
+// written with leading zeros so it reads back as itself; four-digit years and
+// the empty date keep their usual form.
+TEST(HeaderDate, EveryYearThatFourCharactersHoldReadsBack) {
+    struct Written {
+        std::int16_t year;
+        const char* month;
+        std::int16_t day;
+        const char* line;
+    };
+    const Written cases[] = {
+        {2005, "JAN", 12, "20050112"}, {0, "", 0, "00000"},        {2, "JAN", 12, "00020112"},
+        {999, "DEC", 1, "09991201"},   {-5, "MAR", 9, "-0050309"}, {9999, "", 99, "99990099"},
+        {0, "FEB", 3, "00000203"},
+    };
+    for (const Written& c : cases) {
+        TempDir dir;
+        cInstrPW20A d;
+        d.SetCalDate(c.year, c.month, c.day);
+        ASSERT_TRUE(d.SaveCalibrationDataToFile(dir / "f").ok);
+        EXPECT_NE(
+            testsupport::ReadBytes(dir / "f").find(std::string("#CAL_DATE : ") + c.line + "\r\n"),
+            std::string::npos)
+            << c.line;
+        cInstrPW20A back;
+        ASSERT_TRUE(back.LoadCalibrationDataFromFile(dir / "f").ok);
+        std::int16_t year = 0;
+        std::string month;
+        std::int16_t day = 0;
+        back.GetCalDate(year, month, day);
+        EXPECT_EQ(year, c.year) << c.line;
+        EXPECT_EQ(month, c.month) << c.line;
+        EXPECT_EQ(day, c.day) << c.line;
     }
 }
 

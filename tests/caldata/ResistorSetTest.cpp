@@ -437,7 +437,7 @@ TEST_F(ResistorSetFileTest, RowLineRules) {
         "!END ",                               // not the end line: a row whose model is END
         "RS404A : not a row line",             // its first character is lost
         "* : lost : lost : 1 %",               // an empty first field: the row is left as it was
-        "* RS405A :  : 10.000  ohm : 0.02 %",  // an empty field stops the row
+        "* RS405A :  : 10.000  ohm : 0.02 %",  // an empty field empties its cell only
         "*\tRS406A\t: 100 ohm : 100.000 ohm : 0.03 % : extra : more",
     }});
     cInstrRS400A d;
@@ -451,7 +451,7 @@ TEST_F(ResistorSetFileTest, RowLineRules) {
                                "END|j|k|l",
                                "S404A|not a row line|o|p",
                                "q|r|s|t",
-                               "RS405A|v|w|x",
+                               "RS405A||10.000  ohm|0.02 %",
                                "RS406A|100 ohm|100.000 ohm|0.03 %",
                            }));
 }
