@@ -19,6 +19,7 @@
 #include "app/ui/Messages.h"
 #include "caldata/Models.h"
 #include "editors/ui/frmCalDataInput.h"
+#include "editors/ui/frmCalDataTabInput.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
@@ -204,18 +205,26 @@ void frmDueOverview::OpenRow(const QModelIndex& index) {
     }
     const DueRow row = rows_[static_cast<size_t>(i)];
     const caldata::ModelInfo* info = caldata::FindModel(row.model);
-    // The tabbed sets' editor and the kits' data have no editor here yet.
-    if (info == nullptr || !caldata::IsSingleTable(*info)) {
+    // The kits' data files and models the program does not know have no editor.
+    if (info == nullptr || info->kind == caldata::ModelKind::Kit) {
         return;
     }
     const std::vector<CalListEntry> listing =
         ListCalFiles(ModelFolderPath(gCalibrationDir, row.model));
     for (size_t k = 0; k < listing.size(); ++k) {
-        if (listing[k].Path == row.path) {
-            frmCalDataInput editor(this);
-            editor.SetupDat(static_cast<int>(k), std::string(info->number), listing);
-            break;
+        if (listing[k].Path != row.path) {
+            continue;
         }
+        const int listIndex = static_cast<int>(k);
+        const std::string model(info->number);
+        if (caldata::IsSingleTable(*info)) {
+            frmCalDataInput editor(this);
+            editor.SetupDat(listIndex, model, listing);
+        } else {
+            frmCalDataTabInput editor(this);
+            editor.SetupDat(listIndex, model, listing);
+        }
+        break;
     }
     Refresh();
 }

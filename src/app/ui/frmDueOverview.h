@@ -4,7 +4,8 @@
 // whose records name it. Sorted by days left at first, sortable by every
 // column, with a filter box and a "due within" spinner; overdue and due-soon
 // rows are marked by colour and by the status text. A double-click opens the
-// file's editor and the list is read again when the editor closes. Today is
+// file's editor (single-table or tabbed; kit files have none) and the list is
+// read again when the editor closes. Today is
 // the platform clock's date.
 //
 //   OpenDueOverview(this);   // modal, over the main window

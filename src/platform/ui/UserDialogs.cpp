@@ -230,7 +230,8 @@ public:
     }
 
     SaveFileAnswer SaveFile(QWidget* owner, const SaveFileRequest& r) override {
-        QFileDialog dialog(owner, FromText(r.title), FromPathText(r.initialDir));
+        KeepDialogStateOutOfTheConfigFolder();
+        QFileDialog dialog(owner, FromText(r.title), ExistingFolderOrHome(r.initialDir));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         QStringList filters;

@@ -57,7 +57,12 @@ public:
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || modal == handled_ || modal == ignored) {
+            if (modal == nullptr) {
+                // The next window may well be built where the last one was.
+                handled_ = nullptr;
+                return;
+            }
+            if (modal == handled_) {
                 return;
             }
             handled_ = modal;
@@ -67,7 +72,6 @@ public:
         timer_.start();
     }
     Texts seen;
-    QWidget* ignored = nullptr;  // a modal window that is the test's own
 
 private:
     std::function<void(QWidget*)> step_;
@@ -228,10 +232,9 @@ TEST_F(DueOverviewTest, DoubleClickOpensTheEditorAndTheListIsReadAgain) {
               "2024-05-20");
     EXPECT_EQ(Grid()->model()->index(row, frmDueOverview::ColDaysLeft).data().toString(), "3");
 
-    // The capacitor sets have no editor here: nothing opens.
+    // A capacitor set opens in the tabbed editor.
     DoubleClick(RowOf("300"));
-    QApplication::processEvents();
-    EXPECT_EQ(modal.seen, Texts{"frmCalDataInput"});
+    EXPECT_EQ(modal.seen, (Texts{"frmCalDataInput", "frmCalDataTabInput"}));
 }
 
 TEST_F(DueOverviewTest, ExportWritesTheShownRowsAsCsv) {

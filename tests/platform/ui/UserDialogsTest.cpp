@@ -256,3 +256,46 @@ TEST_F(QtFolderPicker, GivesTheChosenFolder) {
     });
     EXPECT_EQ(chosen, dir_ / "Desktop/stations");
 }
+
+// The save-file dialog: its title, start folder and proposed name; Cancel gives
+// nothing, a name typed without an extension gets the suffix.
+TEST_F(QtFolderPicker, SaveDialogProposesANameAndAddsTheSuffix) {
+    dir_.MakeFolder("out");
+    platform::SaveFileRequest request;
+    request.title = "Export CSV";
+    request.filters = {{"CSV files (*.csv)", "*.csv"}};
+    request.initialDir = dir_ / "out";
+    request.initialFileName = "calibration-due.csv";
+    request.defaultSuffix = "csv";
+    QString title;
+    QString start;
+    QString name;
+    const auto save = [&](const std::function<void(QFileDialog*)>& act) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no save dialog";
+                return;
+            }
+            title = dialog->windowTitle();
+            start = dialog->directory().absolutePath();
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name = edit->text();
+            }
+            act(dialog);
+        });
+        return platform::Dialogs().SaveFile(nullptr, request);
+    };
+    platform::SaveFileAnswer answer = save([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_FALSE(answer.chosen);
+    EXPECT_EQ(title, QStringLiteral("Export CSV"));
+    EXPECT_EQ(start, QString::fromStdString(dir_ / "out"));
+    EXPECT_EQ(name, QStringLiteral("calibration-due.csv"));
+
+    answer = save([](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText("due");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_TRUE(answer.chosen);
+    EXPECT_EQ(answer.path, dir_ / "out/due.csv");
+}
