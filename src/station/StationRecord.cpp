@@ -1,5 +1,6 @@
 #include "station/StationRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/CommonString.h"
@@ -128,6 +129,18 @@ std::vector<std::string> RecordLines(const InstrumentRecord& r) {
 
 bool IsRecordFileName(std::string_view model) {
     return platform::IsSafeFileName(model) && ToUpperAscii(model) != "INDEX";
+}
+
+std::string CleanModelNumber(std::string_view model) {
+    if (model.substr(0, 2) == "QX") {
+        model.remove_prefix(std::min<size_t>(3, model.size()));
+    }
+    constexpr std::string_view kOption = "Opt001";
+    if (model.size() >= kOption.size() && model.substr(model.size() - kOption.size()) == kOption) {
+        model.remove_suffix(kOption.size());
+        return TrimBlanks(model);
+    }
+    return std::string(model);
 }
 
 std::string RecordFilePath(const std::string& stationFolder, const std::string& model) {

@@ -82,6 +82,11 @@ std::vector<std::string> RecordLines(const InstrumentRecord& record);
 // with the station's index file.
 bool IsRecordFileName(std::string_view model);
 
+// The model number a calibration file's header gives, as a station records
+// it: a leading "QX" drops the first three characters ("QX PW20A" gives
+// "PW20A"); then a trailing "Opt001" is dropped and the rest trimmed.
+std::string CleanModelNumber(std::string_view model);
+
 // The record file of `model` in `stationFolder` (the model number in the
 // host's file-name encoding). Only for a model number IsRecordFileName takes.
 std::string RecordFilePath(const std::string& stationFolder, const std::string& model);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "editors/ui/frmCalibrationMain.h"
+#include "station/ui/frmStationMain.h"
 
 namespace {
 
@@ -10,8 +11,10 @@ WorkAreaOpener gStationListOverride;
 WorkAreaOpener gCalibrationMenuOverride;
 
 // The station list (frmStationMain), shown modally over `owner`.
-// Not hooked in yet: nothing opens.
-void ShowStationList(QWidget* /*owner*/) {}
+void ShowStationList(QWidget* owner) {
+    frmStationMain stations(owner);
+    stations.exec();
+}
 
 // The calibration data menu (frmCalibrationMain), shown modally over `owner`.
 void ShowCalibrationMenu(QWidget* owner) {

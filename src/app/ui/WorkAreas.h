@@ -4,8 +4,7 @@
 // closes.
 //
 // The main window calls only these two functions. The windows themselves are
-// hooked in inside WorkAreas.cpp (ShowStationList, ShowCalibrationMenu); until
-// a window is hooked in, its function opens nothing.
+// hooked in inside WorkAreas.cpp (ShowStationList, ShowCalibrationMenu).
 //
 // Tests replace the openers to see which work area Start opened, without
 // showing either window.

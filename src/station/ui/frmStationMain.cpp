@@ -1,0 +1,185 @@
+#include "station/ui/frmStationMain.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/CommonString.h"
+#include "app/Globals.h"
+#include "editors/ui/frmInput.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UserDialogs.h"
+#include "station/StationFolders.h"
+#include "station/ui/frmStationModelList.h"
+
+namespace {
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgDefault;
+using platform::MsgIcon;
+
+const char* const kNoStations = "No Stations";
+
+void Info(QWidget* owner, const std::string& text) {
+    platform::ShowMessage(owner, text, kAppTitle, MsgButtons::Ok, MsgIcon::Information);
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+frmStationMain::frmStationMain(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmStationMain"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(QStringLiteral("Station Data Edit - ") + QString::fromLatin1(kAppTitle));
+
+    Label1_ = new QLabel(QStringLiteral("Station Name"), this);
+    Label1_->setObjectName(QStringLiteral("Label1"));
+    lstStation_ = new QListWidget(this);
+    lstStation_->setObjectName(QStringLiteral("lstStation"));
+    lstStation_->setSortingEnabled(false);
+    lstStation_->setMinimumSize(220, 260);
+    btnAdd_ = NewButton(this, "btnAdd", "Add");
+    btnEdit_ = NewButton(this, "btnEdit", "Edit");
+    btnDelete_ = NewButton(this, "btnDelete", "Delete");
+    btnReturn_ = NewButton(this, "btnReturn", "Return to Main");
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(Label1_);
+    left->addWidget(lstStation_, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnAdd_);
+    buttons->addWidget(btnEdit_);
+    buttons->addWidget(btnDelete_);
+    buttons->addStretch(1);
+    buttons->addWidget(btnReturn_);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+
+    connect(btnAdd_, &QPushButton::clicked, this, &frmStationMain::AddStation);
+    connect(btnEdit_, &QPushButton::clicked, this, &frmStationMain::EditStation);
+    connect(btnDelete_, &QPushButton::clicked, this, &frmStationMain::DeleteStation);
+    connect(btnReturn_, &QPushButton::clicked, this, &frmStationMain::ReturnClicked);
+
+    RefreshStationList();
+}
+
+std::string frmStationMain::SelectedText() const {
+    const QList<QListWidgetItem*> selected = lstStation_->selectedItems();
+    return selected.isEmpty() ? std::string() : platform::ToPath(selected.front()->text());
+}
+
+bool frmStationMain::IsPlaceholder(const std::string& name) const {
+    // A station folder may itself be called "No Stations"; the placeholder
+    // is the entry of the disabled list.
+    return name == kNoStations && !lstStation_->isEnabled();
+}
+
+void frmStationMain::RefreshStationList() {
+    const QSignalBlocker quiet(lstStation_);
+    lstStation_->clear();
+    const std::vector<std::string> stations = ListStations(gStationDir);
+    for (const std::string& name : stations) {
+        lstStation_->addItem(platform::FromPath(name));
+    }
+    if (stations.empty()) {
+        lstStation_->addItem(QString::fromLatin1(kNoStations));
+        lstStation_->setEnabled(false);
+    } else {
+        lstStation_->setEnabled(true);
+    }
+}
+
+void frmStationMain::WriteStationIndex() {
+    std::vector<std::string> names;
+    for (int row = 0; row < lstStation_->count(); ++row) {
+        const QString name = lstStation_->item(row)->text();
+        if (!IsPlaceholder(platform::ToPath(name))) {
+            names.push_back(platform::ToPath(name));
+        }
+    }
+    if (const platform::Result r = ::WriteStationIndex(gStationDir, names); !r) {
+        platform::ShowMessage(this, "The station index file could not be written.\r\n" + r.message,
+                              kAppTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+    }
+}
+
+void frmStationMain::AddStation() {
+    std::string typed;
+    {
+        frmInput input(this);
+        input.setWindowTitle(QStringLiteral("Add Station directory"));
+        input.lblCaption->setText(QStringLiteral("Input station name"));
+        input.txtText->clear();
+        input.cmbUnit->hide();
+        input.exec();
+        typed = platform::ToPath(input.txtText->text());
+    }
+    if (TrimBlanks(typed).empty()) {
+        Info(this, "Station name is no input.");
+        return;
+    }
+    const QString asTyped = platform::FromPath(typed);
+    bool exists = false;
+    for (int row = 0; row < lstStation_->count(); ++row) {
+        if (lstStation_->item(row)->text() == asTyped) {
+            exists = true;
+            break;
+        }
+    }
+    if (exists) {
+        Info(this, "This station name was already exist.");
+    } else if (!MakeStation(gStationDir, typed)) {
+        // Also a name that cannot be one folder of the station data
+        // directory (separators, "." or "..", "INDEX"): nothing is made.
+        Info(this, "Can't make a new station");
+    }
+    RefreshStationList();
+}
+
+void frmStationMain::EditStation() {
+    const std::string name = SelectedText();
+    if (name.empty() || IsPlaceholder(name)) {
+        Info(this, "No station is selected.");
+        return;
+    }
+    {
+        frmStationModelList editor(this);
+        editor.stStationName = name;
+        editor.exec();
+    }
+    RefreshStationList();
+}
+
+void frmStationMain::DeleteStation() {
+    const std::string name = SelectedText();
+    if (name.empty() || IsPlaceholder(name)) {
+        Info(this, "No stations is selected.");
+        return;
+    }
+    if (platform::ShowMessage(
+            this, "Are you sure you want to delete \"" + name + "\" station data?", kAppTitle,
+            MsgButtons::OkCancel, MsgIcon::Exclamation, MsgDefault::Second) != MsgAnswer::Ok) {
+        return;
+    }
+    // A refused move shows nothing; the list shows what remains.
+    ::DeleteStation(gStationDir, name);
+    RefreshStationList();
+}
+
+void frmStationMain::ReturnClicked() {
+    WriteStationIndex();
+    accept();
+}

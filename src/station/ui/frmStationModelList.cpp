@@ -1,0 +1,531 @@
+#include "station/ui/frmStationModelList.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "app/Globals.h"
+#include "app/MainModule.h"
+#include "editors/ui/CalEditorCommon.h"
+#include "editors/ui/TableGrid.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UserDialogs.h"
+#include "station/StationFolders.h"
+#include "station/ui/frmStationGetInstr.h"
+
+namespace {
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgDefault;
+using platform::MsgIcon;
+
+const char* const kNoModel = "No Model";
+
+// The indexes of the text-box array, top to bottom, and the label of each row.
+constexpr std::array<const char*, 12> kLabels = {
+    "MODEL NUMBER", "SERIAL NUMBER", "ADDRESS TYPE", "ADDRESS", "STATION", "OPTIONS",
+    "AVAILABILITY", "CAL DUE DATE",  "ASSET",        "TRACE",   "COMMENT", "CAL DATA"};
+constexpr std::array<int, 11> kDataIndexes = {0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12};
+
+void Info(QWidget* owner, const std::string& text) {
+    platform::ShowMessage(owner, text, kAppTitle, MsgButtons::Ok, MsgIcon::Information);
+}
+
+void Exclaim(QWidget* owner, const std::string& text) {
+    platform::ShowMessage(owner, text, kAppTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString Text(const std::string& s) {
+    return platform::FromFileText(s);
+}
+
+std::string Text(const QString& s) {
+    return platform::ToFileText(s);
+}
+
+std::string Number(std::int16_t n) {
+    return std::to_string(n);
+}
+
+}  // namespace
+
+frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmStationModelList"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    for (int index : kDataIndexes) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("txtData(%1)").arg(index));
+        txtData_[index] = box;
+        connect(box, &QLineEdit::textChanged, this, &frmStationModelList::FieldChanged);
+    }
+    Data(0)->setReadOnly(true);
+    for (size_t i = 0; i < kLabels.size(); ++i) {
+        auto* label = new QLabel(QString::fromLatin1(kLabels[i]), this);
+        label->setObjectName(QStringLiteral("Label(%1)").arg(i));
+        Label_.push_back(label);
+    }
+
+    cmbSerial_ = new QComboBox(this);
+    cmbSerial_->setObjectName(QStringLiteral("cmbSerial"));
+    cmbSerial_->setEditable(true);
+    cmbSerial_->setInsertPolicy(QComboBox::NoInsert);
+    cmbAddressType_ = new QComboBox(this);
+    cmbAddressType_->setObjectName(QStringLiteral("cmbAddressType"));
+    cmbCalMonth_ = new QComboBox(this);
+    cmbCalMonth_->setObjectName(QStringLiteral("cmbCalMonth"));
+    UpDown3_ = new UpDownSpinner(Data(8), this);
+    UpDown3_->setObjectName(QStringLiteral("UpDown3"));
+    UpDown1_ = new UpDownSpinner(Data(6), this);
+    UpDown1_->setObjectName(QStringLiteral("UpDown1"));
+
+    lbStation_ = new QLabel(this);
+    lbStation_->setObjectName(QStringLiteral("lbStation"));
+    Label2_ = new QLabel(QStringLiteral("Current Station Instrments"), this);
+    Label2_->setObjectName(QStringLiteral("Label2"));
+    LstInstrment_ = new QListWidget(this);
+    LstInstrment_->setObjectName(QStringLiteral("LstInstrment"));
+    LstInstrment_->setSortingEnabled(false);
+    LstInstrment_->setMinimumSize(TwipsToPixels(2200), TwipsToPixels(3600));
+
+    btnAdd_ = NewButton(this, "btnAdd", "Add Instrment");
+    btnDelete_ = NewButton(this, "btnDelete", "Delete Instrment");
+    btnClear_ = NewButton(this, "btnClear", "Clear Instrment List");
+    btnSave_ = NewButton(this, "btnSave", "Save Instrment Data");
+    btnReturn_ = NewButton(this, "btnReturn", "Return");
+
+    // The record fields, one labelled row each; the due date row holds the
+    // day box with its spinner, the month list and the year box with its
+    // spinner.
+    auto* fields = new QGridLayout;
+    const auto addRow = [&](int row, QWidget* field) {
+        fields->addWidget(Label_[static_cast<size_t>(row)], row, 0);
+        fields->addWidget(field, row, 1);
+    };
+    addRow(0, Data(0));
+    addRow(1, cmbSerial_);
+    addRow(2, cmbAddressType_);
+    addRow(3, Data(2));
+    addRow(4, Data(3));
+    addRow(5, Data(4));
+    addRow(6, Data(5));
+    auto* date = new QWidget(this);
+    auto* dateRow = new QHBoxLayout(date);
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->setSpacing(2);
+    Data(8)->setMaximumWidth(TwipsToPixels(600));
+    Data(6)->setMaximumWidth(TwipsToPixels(800));
+    dateRow->addWidget(Data(8));
+    dateRow->addWidget(UpDown3_);
+    dateRow->addWidget(cmbCalMonth_);
+    dateRow->addWidget(Data(6));
+    dateRow->addWidget(UpDown1_);
+    dateRow->addStretch(1);
+    addRow(7, date);
+    addRow(8, Data(9));
+    addRow(9, Data(10));
+    addRow(10, Data(11));
+    addRow(11, Data(12));
+    fields->setColumnMinimumWidth(1, TwipsToPixels(3600));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(Label2_);
+    left->addWidget(LstInstrment_, 1);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {btnAdd_, btnDelete_, btnClear_, btnSave_}) {
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(btnReturn_);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left);
+    body->addLayout(fields, 1);
+    body->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbStation_);
+    layout->addLayout(body, 1);
+
+    connect(cmbSerial_, &QComboBox::activated, this, &frmStationModelList::SerialChosen);
+    connect(cmbAddressType_, &QComboBox::currentIndexChanged, this,
+            &frmStationModelList::FieldChanged);
+    connect(cmbCalMonth_, &QComboBox::currentIndexChanged, this,
+            &frmStationModelList::FieldChanged);
+    connect(LstInstrment_, &QListWidget::itemClicked, this,
+            &frmStationModelList::InstrumentClicked);
+    connect(LstInstrment_, &QListWidget::itemSelectionChanged, this, [this] {
+        // Moving through the list with the keys shows each record too.
+        if (LstInstrment_->hasFocus()) {
+            InstrumentClicked();
+        }
+    });
+    connect(btnAdd_, &QPushButton::clicked, this, &frmStationModelList::AddInstrument);
+    connect(btnDelete_, &QPushButton::clicked, this, &frmStationModelList::DeleteInstrument);
+    connect(btnClear_, &QPushButton::clicked, this, &frmStationModelList::ClearInstrumentList);
+    connect(btnSave_, &QPushButton::clicked, this, [this] { SaveRecord(); });
+    connect(btnReturn_, &QPushButton::clicked, this, &frmStationModelList::ReturnClicked);
+
+    // Month list: an empty entry first, then the twelve months. Address
+    // types in their order; nothing is chosen before a record is shown.
+    cmbCalMonth_->addItem(QString());
+    for (std::int16_t m = 1; m <= 12; ++m) {
+        cmbCalMonth_->addItem(Text(GetMonthName(m)));
+    }
+    for (const char* type : kAddressTypes) {
+        cmbAddressType_->addItem(QString::fromLatin1(type));
+    }
+    cmbAddressType_->setCurrentIndex(-1);
+    UpDown3_->SetRange(1, 31);
+    UpDown3_->SetPosition(1);
+    UpDown1_->SetRange(1900, 2037);
+    UpDown1_->SetPosition(2000);
+    Data(8)->setText(QStringLiteral("Day"));
+    Data(6)->setText(QStringLiteral("Year"));
+    btnSave_->setEnabled(false);
+}
+
+void frmStationModelList::showEvent(QShowEvent* event) {
+    if (!loaded_) {
+        Load();
+    }
+    QDialog::showEvent(event);
+}
+
+void frmStationModelList::Load() {
+    loaded_ = true;
+    setWindowTitle(platform::FromPath(stStationName) +
+                   QString::fromLatin1(" - Station Data Edit - ") + QString::fromLatin1(kAppTitle));
+    lbStation_->setText(QStringLiteral("StationName :  ") + platform::FromPath(stStationName));
+    StationFolder_ = StationFolderPath(gStationDir, stStationName);
+    RefreshInstrumentList();
+    TrackChanges_ = false;
+    btnSave_->setEnabled(false);
+}
+
+void frmStationModelList::RefreshInstrumentList() {
+    const QSignalBlocker quiet(LstInstrment_);
+    LstInstrment_->clear();
+    const std::vector<std::string> files = ListInstrumentFiles(StationFolder_);
+    for (const std::string& name : files) {
+        LstInstrment_->addItem(platform::FromPath(name));
+    }
+    if (files.empty()) {
+        LstInstrment_->addItem(QString::fromLatin1(kNoModel));
+        LstInstrment_->setEnabled(false);
+    } else {
+        LstInstrment_->setEnabled(true);
+    }
+}
+
+std::vector<std::string> frmStationModelList::ListedInstruments() const {
+    std::vector<std::string> names;
+    if (!LstInstrment_->isEnabled()) {
+        return names;  // only the placeholder is shown
+    }
+    for (int row = 0; row < LstInstrment_->count(); ++row) {
+        const QString name = LstInstrment_->item(row)->text();
+        if (name != QString::fromLatin1(kNoModel)) {
+            names.push_back(platform::ToPath(name));
+        }
+    }
+    return names;
+}
+
+void frmStationModelList::FillSerialList(const std::string& model) {
+    FillSerialListFrom(ListCalFiles(ModelFolderPath(gCalibrationDir, model)));
+}
+
+void frmStationModelList::FillSerialListFrom(std::vector<CalListEntry> listing) {
+    serialListing_ = std::move(listing);
+    const QSignalBlocker quiet(cmbSerial_);
+    cmbSerial_->clear();
+    for (const CalListEntry& entry : serialListing_) {
+        cmbSerial_->addItem(Text(entry.SerialNumber));
+    }
+}
+
+void frmStationModelList::SerialChosen(int k) {
+    if (!cmbCalMonth_->currentText().isEmpty() && k >= 0 &&
+        static_cast<size_t>(k) < serialListing_.size()) {
+        const CalListEntry& entry = serialListing_[static_cast<size_t>(k)];
+        Data(0)->setText(Text(CleanModelNumber(entry.ModelNumber)));
+        Data(11)->setText(Text(entry.Comment));
+        Data(4)->setText(Text(entry.Option));
+        if (entry.DueYear == 0 || entry.DueMonth == 0 || entry.DueDay == 0) {
+            Data(6)->setText(QStringLiteral("2000"));
+            SelectMonth("JAN");
+            Data(8)->setText(QStringLiteral("1"));
+        } else {
+            Data(6)->setText(Text(Number(entry.DueYear)));
+            SelectMonth(GetMonthName(entry.DueMonth));
+            Data(8)->setText(Text(Number(entry.DueDay)));
+        }
+    }
+    if (TrackChanges_) {
+        btnSave_->setEnabled(true);
+    }
+}
+
+void frmStationModelList::FieldChanged() {
+    if (TrackChanges_) {
+        btnSave_->setEnabled(true);
+    }
+}
+
+void frmStationModelList::SelectMonth(const std::string& month) {
+    // A word that is no month name shows the empty entry (a save then asks
+    // for a valid date).
+    const int index = cmbCalMonth_->findText(Text(month), Qt::MatchExactly);
+    cmbCalMonth_->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void frmStationModelList::SelectAddressType(const std::string& type) {
+    // A type of a hand-edited record that the list does not offer is shown
+    // as an entry of its own, so saving the record keeps it.
+    const int standard = static_cast<int>(std::size(kAddressTypes));
+    while (cmbAddressType_->count() > standard) {
+        cmbAddressType_->removeItem(standard);
+    }
+    int index = cmbAddressType_->findText(Text(type), Qt::MatchExactly);
+    if (index < 0) {
+        cmbAddressType_->addItem(Text(type));
+        index = standard;
+    }
+    cmbAddressType_->setCurrentIndex(index);
+}
+
+void frmStationModelList::InstrumentClicked() {
+    const QList<QListWidgetItem*> selected = LstInstrment_->selectedItems();
+    if (selected.isEmpty() || !LstInstrment_->isEnabled()) {
+        return;
+    }
+    TrackChanges_ = false;
+    LoadRecordFile(platform::ToPath(selected.front()->text()));
+    TrackChanges_ = true;
+}
+
+void frmStationModelList::LoadRecordFile(const std::string& fileName) {
+    InstrumentRecord record = FieldsRecord();
+    RecordLabelsSeen seen;
+    if (!LoadInstrumentRecord(platform::JoinPath(StationFolder_, fileName), record, &seen)) {
+        return;
+    }
+    if (!seen.modelNumber) {
+        // A record is named by its model number: without the line, the model
+        // shown would be the previous record's and a save would replace
+        // that record.
+        record.ModelNumber = platform::ToFileText(platform::FromPath(fileName));
+        seen.modelNumber = true;
+    }
+    Data(0)->setText(Text(record.ModelNumber));
+    FillSerialList(record.ModelNumber);
+    if (seen.serialNumber) {
+        cmbSerial_->setEditText(Text(record.SerialNumber));
+    }
+    if (seen.addressType) {
+        SelectAddressType(record.AddressType);
+    }
+    const auto show = [&](bool present, int index, const std::string& value) {
+        if (present) {
+            Data(index)->setText(Text(value));
+        }
+    };
+    show(seen.address, 2, record.Address);
+    show(seen.station, 3, record.Station);
+    show(seen.options, 4, record.Options);
+    show(seen.availability, 5, record.Availability);
+    show(seen.asset, 9, record.Asset);
+    show(seen.trace, 10, record.Trace);
+    show(seen.comment, 11, record.Comment);
+    show(seen.calData, 12, record.CalData);
+    if (seen.dueDate) {
+        Data(6)->setText(Text(record.DueYear));
+        SelectMonth(record.DueMonth);
+        Data(8)->setText(Text(record.DueDay));
+    }
+    btnSave_->setEnabled(false);
+}
+
+InstrumentRecord frmStationModelList::FieldsRecord() const {
+    InstrumentRecord r;
+    r.ModelNumber = Text(Data(0)->text());
+    r.SerialNumber = Text(cmbSerial_->currentText());
+    r.AddressType = Text(cmbAddressType_->currentText());
+    r.Address = Text(Data(2)->text());
+    r.Station = Text(Data(3)->text());
+    r.Options = Text(Data(4)->text());
+    r.Availability = Text(Data(5)->text());
+    r.DueDay = Text(Data(8)->text());
+    r.DueMonth = Text(cmbCalMonth_->currentText());
+    r.DueYear = Text(Data(6)->text());
+    r.Asset = Text(Data(9)->text());
+    r.Trace = Text(Data(10)->text());
+    r.Comment = Text(Data(11)->text());
+    r.CalData = Text(Data(12)->text());
+    return r;
+}
+
+bool frmStationModelList::SaveRecord() {
+    const RecordSaveResult saved = SaveInstrumentRecord(StationFolder_, FieldsRecord());
+    switch (saved.outcome) {
+        case RecordSaveOutcome::InvalidDate:
+            Exclaim(this, "Error: Invailed Input Date");
+            return false;
+        case RecordSaveOutcome::CannotSave:
+            Exclaim(this, "Error: Cannot save ");
+            btnSave_->setEnabled(true);
+            return false;
+        case RecordSaveOutcome::Saved:
+            break;
+    }
+    btnSave_->setEnabled(false);
+    return true;
+}
+
+void frmStationModelList::AddInstrument() {
+    std::vector<std::string> models;
+    ListSubFolders(gCalibrationDir, models);
+    if (std::all_of(models.begin(), models.end(), [](const std::string& m) { return m == "*"; })) {
+        platform::ShowMessage(this,
+                              "There is no equipment calibration data.\r\n"
+                              "It's not possible to add it.",
+                              "No data is availval.", MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    CalListEntry entry;
+    std::vector<CalListEntry> listing;
+    int selected = kCancelledChoice;
+    {
+        frmStationGetInstr pick(this);
+        pick.exec();
+        selected = pick.iSelItem;
+        if (pick.SelectedEntry() == nullptr) {
+            return;
+        }
+        entry = *pick.SelectedEntry();
+        listing = pick.Listing();
+    }
+    // The listed instruments are compared with the model number as it will
+    // be recorded, so "QX PW20A" is found to be the PW20A already there.
+    const std::string model = CleanModelNumber(entry.ModelNumber);
+    const QString shown = Text(model);
+    if (LstInstrment_->isEnabled()) {
+        for (int row = 0; row < LstInstrment_->count(); ++row) {
+            if (LstInstrment_->item(row)->text() == shown) {
+                Info(this, "This instrment is already exist.");
+                return;
+            }
+        }
+    } else {
+        LstInstrment_->clear();
+        LstInstrment_->setEnabled(true);
+    }
+    {
+        const QSignalBlocker quiet(LstInstrment_);
+        LstInstrment_->addItem(shown);
+        LstInstrment_->setCurrentRow(LstInstrment_->count() - 1);
+    }
+    Data(0)->setText(shown);
+    Data(4)->setText(Text(entry.Option));
+    Data(6)->setText(Text(Number(entry.DueYear)));
+    SelectMonth(GetMonthName(entry.DueMonth));
+    Data(8)->setText(Text(Number(entry.DueDay)));
+    Data(11)->setText(Text(entry.Comment));
+    // The serial chooser lists the folder the entry was picked from, so the
+    // chosen position is that entry.
+    listing[static_cast<size_t>(selected)].ModelNumber = model;
+    FillSerialListFrom(std::move(listing));
+    cmbSerial_->setCurrentIndex(selected);
+    SerialChosen(selected);
+    SaveRecord();
+    TrackChanges_ = true;
+}
+
+void frmStationModelList::DeleteInstrument() {
+    const std::string model = Text(Data(0)->text());
+    if (model.empty() || model == kNoModel) {
+        Info(this, "No model is selected.");
+        return;
+    }
+    if (platform::ShowMessage(this, "Are you sure to want to delete \"" + model + "\"?", kAppTitle,
+                              MsgButtons::OkCancel, MsgIcon::Exclamation,
+                              MsgDefault::Second) != MsgAnswer::Ok) {
+        return;
+    }
+    if (IsRecordFileName(model)) {
+        platform::MoveToTrash(RecordFilePath(StationFolder_, model));
+    }
+    RefreshInstrumentList();
+    TrackChanges_ = false;
+    for (const auto& [index, box] : txtData_) {
+        box->setText(QString());
+    }
+    SelectAddressType("NONE");
+    cmbSerial_->setEditText(QString());
+    SelectMonth("JAN");
+}
+
+void frmStationModelList::ClearInstrumentList() {
+    if (platform::ShowMessage(this,
+                              "This action is current station instrment data be all lost.\r\n"
+                              "Do you wish to continue?",
+                              "Station Data Delete", MsgButtons::YesNo, MsgIcon::Exclamation,
+                              MsgDefault::Second) != MsgAnswer::Yes) {
+        return;
+    }
+    const platform::Result cleared = ClearStationFolder(StationFolder_);
+    RefreshInstrumentList();
+    TrackChanges_ = false;
+    btnSave_->setEnabled(false);
+    for (const auto& [index, box] : txtData_) {
+        box->setText(QString());
+    }
+    if (!cleared) {
+        Exclaim(this, "Not all of the station data could be deleted.\r\n" + cleared.message);
+        return;
+    }
+    Info(this, "Current station data delete completed.");
+}
+
+void frmStationModelList::WriteIndex() {
+    if (const platform::Result r = WriteInstrumentIndex(StationFolder_, ListedInstruments()); !r) {
+        Exclaim(this, "The station's index file could not be written.\r\n" + r.message);
+    }
+}
+
+void frmStationModelList::ReturnClicked() {
+    MsgAnswer answer = MsgAnswer::No;
+    if (TrackChanges_) {
+        answer = platform::ShowMessage(this, "Instruemnt Data was changed. Do you want to save it?",
+                                       "Instrument data was changed.", MsgButtons::YesNoCancel,
+                                       MsgIcon::Information);
+    }
+    if (answer == MsgAnswer::Cancel) {
+        return;
+    }
+    // A failed save keeps the window open with the edits the user wanted
+    // kept.
+    if (answer == MsgAnswer::Yes && !SaveRecord()) {
+        return;
+    }
+    WriteIndex();
+    accept();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The instruments of one station: the station's record files in a list, one
+// record at a time in a column of labelled fields, instruments added from the
+// calibration data (frmStationGetInstr), deleted one by one or all at once,
+// the shown record saved, and the station folder's index written on Return.
+//
+// The caller sets stStationName and shows the window modally (exec()); the
+// window reads the station when it is first shown (or when Load() is called).
+//
+// The record fields are the control array txtData (object names "txtData(0)",
+// "txtData(2)" ... "txtData(12)"; 1 and 7 are not used) with their labels
+// "Label(0)" ... "Label(11)", the serial chooser cmbSerial, the address type
+// list cmbAddressType, the month list cmbCalMonth and the day and year
+// spinners UpDown3 and UpDown1.
+
+#include <QDialog>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/CalStore.h"
+#include "station/StationRecord.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class UpDownSpinner;
+
+class frmStationModelList : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmStationModelList(QWidget* parent = nullptr);
+
+    // The station's name; set before the window is shown.
+    std::string stStationName;
+
+    // The load step: caption, station label, station folder, instrument list.
+    void Load();
+
+    const std::string& StationFolder() const { return StationFolder_; }
+    bool TrackChanges() const { return TrackChanges_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLineEdit* Data(int index) const { return txtData_.at(index); }
+    void RefreshInstrumentList();
+    // Lists the calibration files of `model` (its folder under the
+    // calibration data directory) into the serial chooser.
+    void FillSerialList(const std::string& model);
+    void FillSerialListFrom(std::vector<CalListEntry> listing);
+    void SerialChosen(int k);
+    void InstrumentClicked();
+    void LoadRecordFile(const std::string& fileName);
+    void FieldChanged();
+
+    InstrumentRecord FieldsRecord() const;
+    // The record save with its messages; true when the record was written.
+    bool SaveRecord();
+    void AddInstrument();
+    void DeleteInstrument();
+    void ClearInstrumentList();
+    void ReturnClicked();
+    // Writes the station folder's index; a failure is shown with its reason.
+    void WriteIndex();
+    void SelectAddressType(const std::string& type);
+    void SelectMonth(const std::string& month);
+    std::vector<std::string> ListedInstruments() const;
+
+    std::map<int, QLineEdit*> txtData_;
+    std::vector<QLabel*> Label_;
+    QComboBox* cmbSerial_ = nullptr;
+    QComboBox* cmbAddressType_ = nullptr;
+    QComboBox* cmbCalMonth_ = nullptr;
+    UpDownSpinner* UpDown3_ = nullptr;
+    UpDownSpinner* UpDown1_ = nullptr;
+    QLabel* lbStation_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QListWidget* LstInstrment_ = nullptr;
+    QPushButton* btnAdd_ = nullptr;
+    QPushButton* btnDelete_ = nullptr;
+    QPushButton* btnClear_ = nullptr;
+    QPushButton* btnSave_ = nullptr;
+    QPushButton* btnReturn_ = nullptr;
+
+    std::string StationFolder_;
+    bool TrackChanges_ = false;
+    bool loaded_ = false;
+    // The listing behind the serial chooser, kept so that a serial choice
+    // uses the entry the user sees.
+    std::vector<CalListEntry> serialListing_;
+};

@@ -1,0 +1,561 @@
+// The station instrument editor driven as a user drives it: the real window
+// offscreen over a temporary station folder and calibration data directory,
+// the pick dialog answered as it opens, message boxes answered by script, the
+// record and index files compared byte for byte.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "StationUi.h"
+#include "editors/ui/CalEditorCommon.h"
+#include "platform/FileSystem.h"
+#include "station/ui/frmStationGetInstr.h"
+#include "station/ui/frmStationModelList.h"
+#include "support/ui_ScriptedDialogs.h"
+
+using platform::MessageRequest;
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgDefault;
+using platform::MsgIcon;
+using stationtest::CalFile;
+using stationtest::Click;
+using stationtest::ClickEntry;
+using stationtest::Find;
+using stationtest::ModalSteps;
+using stationtest::Names;
+using stationtest::Texts;
+using stationtest::Type;
+using testsupport::CrLf;
+using testsupport::Exists;
+using testsupport::ReadBytes;
+
+namespace {
+
+const char* const kTitle = "Norvale Vantrel";
+
+MessageRequest Info(const std::string& text) {
+    return {text, kTitle, MsgButtons::Ok, MsgIcon::Information, MsgDefault::First};
+}
+MessageRequest Exclaim(const std::string& text) {
+    return {text, kTitle, MsgButtons::Ok, MsgIcon::Exclamation, MsgDefault::First};
+}
+const MessageRequest kInvalidDate = Exclaim("Error: Invailed Input Date");
+const MessageRequest kCannotSave = Exclaim("Error: Cannot save ");
+const MessageRequest kChangedQuestion{"Instruemnt Data was changed. Do you want to save it?",
+                                      "Instrument data was changed.", MsgButtons::YesNoCancel,
+                                      MsgIcon::Information, MsgDefault::First};
+const MessageRequest kAlreadyThere = Info("This instrment is already exist.");
+
+std::string Record(const std::string& model, const std::string& serial, const std::string& due,
+                   const std::string& comment, const std::string& type = "",
+                   const std::string& options = "") {
+    return CrLf({"MODEL NUMBER " + model, "SERIAL NUMBER " + serial, "ADDRESS TYPE " + type,
+                 "ADDRESS ", "STATION ", "OPTIONS " + options, "AVAILABILITY ",
+                 "CAL DUE DATE " + due, "ASSET ", "TRACE ", "COMMENT " + comment, "CAL DATA "});
+}
+
+class StationEditorTest : public stationtest::StationFixture {
+protected:
+    void SetUp() override {
+        StationFixture::SetUp();
+        tmp_.Write("cal/PW20A/SN00001", CalFile("PW20A", "11111", "20060315", "one"));
+        tmp_.Write("cal/PW20A/SN00002", CalFile("PW20A", "22222", "20071231", "two"));
+        tmp_.Write("cal/AT50G/SN00003", CalFile("AT50G", "33333", "20080229", "three"));
+        tmp_.MakeFolder("st/LINE1");
+    }
+
+    frmStationModelList& Open(const std::string& station = "LINE1") {
+        form_ = std::make_unique<frmStationModelList>();
+        form_->stStationName = station;
+        form_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        return *form_;
+    }
+
+    QLineEdit* Data(int index) const {
+        return Find<QLineEdit>(form_.get(), QStringLiteral("txtData(%1)").arg(index));
+    }
+    QListWidget* List() const { return Find<QListWidget>(form_.get(), "LstInstrment"); }
+    QComboBox* Combo(const char* name) const {
+        return Find<QComboBox>(form_.get(), QString::fromLatin1(name));
+    }
+    QPushButton* Button(const char* name) const {
+        return Find<QPushButton>(form_.get(), QString::fromLatin1(name));
+    }
+    void Press(const char* name) { Click(form_.get(), name); }
+    // Queues the OK of `n` message boxes.
+    void Ok(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            dialogs_.AnswerMessage(MsgAnswer::Ok);
+        }
+    }
+
+    // Add Instrment, picking `model` and the serial list's row `row`.
+    void AddInstrument(const QString& model, int row) {
+        steps_.Then([model, row](QWidget* w) {
+            auto* pick = qobject_cast<frmStationGetInstr*>(w);
+            ASSERT_NE(pick, nullptr);
+            auto* models = Find<QListWidget>(pick, "LstInstrment");
+            auto* serials = Find<QListWidget>(pick, "lstSerialNumber");
+            ClickEntry(models, model);
+            ASSERT_LT(row, serials->count());
+            const QRect r = serials->visualItemRect(serials->item(row));
+            QTest::mouseClick(serials->viewport(), Qt::LeftButton, {}, r.center());
+            Click(pick, "btnAdd");
+        });
+        Press("btnAdd");
+        EXPECT_TRUE(steps_.AllUsed());
+    }
+
+    // Picks entry `index` of a combo box's list with the arrow keys (each
+    // key press is a choice of the entry it moves to, as with the mouse).
+    static void Choose(QComboBox* box, int index) {
+        box->setFocus();
+        if (box->currentIndex() == index) {
+            QTest::keyClick(box, index > 0 ? Qt::Key_Up : Qt::Key_Down);
+        }
+        while (box->currentIndex() < index) {
+            QTest::keyClick(box, Qt::Key_Down);
+        }
+        while (box->currentIndex() > index) {
+            QTest::keyClick(box, Qt::Key_Up);
+        }
+        EXPECT_EQ(box->currentIndex(), index);
+    }
+
+    testsupport::ScriptedDialogs dialogs_;
+    ModalSteps steps_;
+    std::unique_ptr<frmStationModelList> form_;
+};
+
+TEST_F(StationEditorTest, ControlsBeforeAnyRecord) {
+    frmStationModelList& f = Open();
+    EXPECT_EQ(f.windowTitle().toStdString(), "LINE1 - Station Data Edit - Norvale Vantrel");
+    EXPECT_EQ(Find<QLabel>(&f, "lbStation")->text(), "StationName :  LINE1");
+    EXPECT_EQ(Find<QLabel>(&f, "Label2")->text(), "Current Station Instrments");
+    const Names labels = {"MODEL NUMBER", "SERIAL NUMBER", "ADDRESS TYPE", "ADDRESS",
+                          "STATION",      "OPTIONS",       "AVAILABILITY", "CAL DUE DATE",
+                          "ASSET",        "TRACE",         "COMMENT",      "CAL DATA"};
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(Find<QLabel>(&f, QStringLiteral("Label(%1)").arg(i))->text().toStdString(),
+                  labels[i]);
+    }
+    const std::vector<std::pair<const char*, const char*>> buttons = {
+        {"btnAdd", "Add Instrment"},
+        {"btnDelete", "Delete Instrment"},
+        {"btnClear", "Clear Instrment List"},
+        {"btnSave", "Save Instrment Data"},
+        {"btnReturn", "Return"}};
+    for (const auto& [name, text] : buttons) {
+        EXPECT_EQ(Button(name)->text().toStdString(), text);
+    }
+    EXPECT_EQ(Texts(List()), Names{"No Model"});
+    EXPECT_FALSE(List()->isEnabled());
+    EXPECT_EQ(Data(8)->text(), "Day");
+    EXPECT_EQ(Data(6)->text(), "Year");
+    EXPECT_TRUE(Data(0)->isReadOnly());
+    EXPECT_EQ(Texts(Combo("cmbCalMonth")), (Names{"", "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"}));
+    EXPECT_FALSE(Combo("cmbCalMonth")->isEditable());
+    EXPECT_EQ(Texts(Combo("cmbAddressType")), (Names{"GP-IB", "GPIO", "SERIAL", "NONE"}));
+    EXPECT_FALSE(Combo("cmbAddressType")->isEditable());
+    EXPECT_TRUE(Combo("cmbSerial")->isEditable());
+    auto* day = Find<UpDownSpinner>(&f, "UpDown3");
+    auto* year = Find<UpDownSpinner>(&f, "UpDown1");
+    EXPECT_EQ(day->Minimum(), 1);
+    EXPECT_EQ(day->Maximum(), 31);
+    EXPECT_EQ(year->Minimum(), 1900);
+    EXPECT_EQ(year->Maximum(), 2037);
+    EXPECT_EQ(year->Position(), 2000);
+    EXPECT_FALSE(Button("btnSave")->isEnabled());
+    // Nothing shown yet: edits enable nothing, Return asks nothing.
+    Type(Data(2), "7");
+    EXPECT_FALSE(Button("btnSave")->isEnabled());
+    QTest::mouseClick(year->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(Data(6)->text(), "2001");
+    Press("btnReturn");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(ReadBytes(St("LINE1/INDEX")), CrLf({"INDEX"}));
+}
+
+TEST_F(StationEditorTest, AddIntoAnEmptyStationWritesTheRecordAtOnce) {
+    frmStationModelList& f = Open();
+    AddInstrument("PW20A", 0);
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(Texts(List()), Names{"PW20A"});
+    EXPECT_TRUE(List()->isEnabled());
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), Record("PW20A", "11111", "15 MAR 2006", "one"));
+    EXPECT_EQ(Texts(Combo("cmbSerial")), (Names{"11111", "22222"}));
+    EXPECT_FALSE(Button("btnSave")->isEnabled());
+    EXPECT_TRUE(f.TrackChanges());
+
+    // Return after the addition asks; No writes the index and closes.
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    Press("btnReturn");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{kChangedQuestion});
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(ReadBytes(St("LINE1/INDEX")), CrLf({"PW20A", "INDEX"}));
+}
+
+TEST_F(StationEditorTest, AddKeepsTheFieldsThePickDoesNotSet) {
+    tmp_.Write("st/LINE1/AT50G", Record("AT50G", "33333", "29 FEB 2008", "three", "GPIO"));
+    Open();
+    ClickEntry(List(), "AT50G");
+    Type(Data(3), "bench 4");
+    AddInstrument("PW20A", 1);
+    EXPECT_EQ(Texts(List()), (Names{"AT50G", "PW20A"}));
+    std::string expected = Record("PW20A", "22222", "31 DEC 2007", "two", "GPIO");
+    expected.replace(expected.find("STATION "), 8, "STATION bench 4");
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), expected);
+}
+
+TEST_F(StationEditorTest, TheSameModelTwiceIsRefusedAlsoInItsQxForm) {
+    tmp_.Write("cal/OLDPW/SN00004", CalFile("QX PW20A", "44444"));
+    tmp_.Write("cal/OPTPW/SN00005", CalFile("PW20A Opt001", "55555"));
+    const std::string existing = Record("PW20A", "11111", "15 MAR 2006", "kept");
+    tmp_.Write("st/LINE1/PW20A", existing);
+    Open();
+    Ok(3);
+    AddInstrument("PW20A", 1);
+    AddInstrument("OLDPW", 0);
+    AddInstrument("OPTPW", 0);
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<MessageRequest>{kAlreadyThere, kAlreadyThere, kAlreadyThere}));
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), existing);
+    EXPECT_EQ(Texts(List()), Names{"PW20A"});
+}
+
+TEST_F(StationEditorTest, TheQxFormIsRecordedUnderItsCleanModelNumber) {
+    tmp_.Write("cal/OLDPW/SN00004", CalFile("QX PW20A Opt001", "44444", "20090101", "old"));
+    Open();
+    AddInstrument("OLDPW", 0);
+    EXPECT_EQ(Texts(List()), Names{"PW20A"});
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), Record("PW20A", "44444", "1 JAN 2009", "old"));
+}
+
+TEST_F(StationEditorTest, AddUsesTheFolderThePickDialogListed) {
+    // A PW20A-folder file whose header names another model, and that
+    // model's own folder with a different file at the same position.
+    tmp_.Write("cal/PW20A/SN00000", CalFile("PW30A", "AAAAA", "20100505", "right"));
+    tmp_.Write("cal/PW30A/SN00009", CalFile("PW30A", "BBBBB", "20110606", "wrong"));
+    Open();
+    AddInstrument("PW20A", 0);
+    EXPECT_EQ(Texts(Combo("cmbSerial")), (Names{"AAAAA", "11111", "22222"}));
+    EXPECT_EQ(Combo("cmbSerial")->currentText(), "AAAAA");
+    EXPECT_EQ(ReadBytes(St("LINE1/PW30A")), Record("PW30A", "AAAAA", "5 MAY 2010", "right"));
+}
+
+TEST_F(StationEditorTest, ACalibrationFileWithoutDueDateLeavesTheModelUnsaved) {
+    tmp_.Write("cal/PW30A/SN00007", CalFile("PW30A", "77777", "", "no due"));
+    Open();
+    Ok();
+    AddInstrument("PW30A", 0);
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{kInvalidDate});
+    EXPECT_EQ(Texts(List()), Names{"PW30A"});
+    EXPECT_FALSE(Exists(St("LINE1/PW30A")));
+    EXPECT_EQ(Combo("cmbCalMonth")->currentText(), "");
+    EXPECT_EQ(Data(0)->text(), "PW30A");
+    // Entering a valid date and saving writes it.
+    Choose(Combo("cmbCalMonth"), 4);
+    Type(Data(8), "30");
+    Type(Data(6), "2012");
+    EXPECT_TRUE(Button("btnSave")->isEnabled());
+    Press("btnSave");
+    EXPECT_EQ(ReadBytes(St("LINE1/PW30A")), Record("PW30A", "77777", "30 APR 2012", "no due"));
+    EXPECT_FALSE(Button("btnSave")->isEnabled());
+}
+
+TEST_F(StationEditorTest, NoCalibrationDataAtAll) {
+    tmp_.MakeFolder("cal2/EMPTY");
+    gCalibrationDir = tmp_ / "cal2";
+    Open();
+    Ok();
+    Press("btnAdd");
+    const MessageRequest noData{
+        "There is no equipment calibration data.\r\nIt's not possible to add it.",
+        "No data is availval.", MsgButtons::Ok, MsgIcon::Information, MsgDefault::First};
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{noData});
+    EXPECT_TRUE(steps_.seen.empty());
+}
+
+TEST_F(StationEditorTest, CancelledPickAddsNothing) {
+    Open();
+    steps_.Then([](QWidget* w) { Click(w, "btnCancel"); });
+    Press("btnAdd");
+    steps_.Then([](QWidget* w) { w->close(); });
+    Press("btnAdd");
+    EXPECT_EQ(Texts(List()), Names{"No Model"});
+    EXPECT_EQ(platform::ListFolder(St("LINE1")).size(), 0U);
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(StationEditorTest, ARecordIsShownByItsLabelsRules) {
+    tmp_.Write(
+        "st/LINE1/PW20A",
+        CrLf({"MODEL NUMBER PW20A", "SERIAL NUMBER 22222", "ADDRESS TYPE QX-IB", "ADDRESS 13",
+              "STATION bench, left", "OPTIONS 001", "AVAILABILITY YES", "CAL DUE DATE 05 APR 2006",
+              "ASSET A1", "TRACE T1", "COMMENT checked, adjusted", "CAL DATA PW20A/SN22222"}));
+    tmp_.Write("st/LINE1/AT50G", CrLf({"MODEL NUMBER AT50G", "ADDRESS TYPE", "CAL DUE DATE"}));
+    frmStationModelList& f = Open();
+    EXPECT_EQ(Texts(List()), (Names{"AT50G", "PW20A"}));
+    ClickEntry(List(), "PW20A");
+    EXPECT_EQ(Data(0)->text(), "PW20A");
+    EXPECT_EQ(Combo("cmbSerial")->currentText(), "22222");
+    EXPECT_EQ(Texts(Combo("cmbSerial")), (Names{"11111", "22222"}));
+    EXPECT_EQ(Combo("cmbAddressType")->currentText(), "GP-IB");
+    EXPECT_EQ(Data(2)->text(), "13");
+    EXPECT_EQ(Data(3)->text(), "bench, left");
+    EXPECT_EQ(Data(4)->text(), "001");
+    EXPECT_EQ(Data(5)->text(), "YES");
+    EXPECT_EQ(Data(8)->text(), "5");
+    EXPECT_EQ(Combo("cmbCalMonth")->currentText(), "APR");
+    EXPECT_EQ(Data(6)->text(), "2006");
+    EXPECT_EQ(Data(9)->text(), "A1");
+    EXPECT_EQ(Data(10)->text(), "T1");
+    EXPECT_EQ(Data(11)->text(), "checked, adjusted");
+    EXPECT_EQ(Data(12)->text(), "PW20A/SN22222");
+    EXPECT_FALSE(Button("btnSave")->isEnabled());
+    EXPECT_TRUE(f.TrackChanges());
+
+    ClickEntry(List(), "AT50G");
+    EXPECT_EQ(Combo("cmbAddressType")->currentText(), "NONE");
+    EXPECT_EQ(Data(8)->text(), "1");
+    EXPECT_EQ(Combo("cmbCalMonth")->currentText(), "JAN");
+    EXPECT_EQ(Data(6)->text(), "2000");
+    EXPECT_EQ(Texts(Combo("cmbSerial")), Names{"33333"});
+    // Lines the record does not have keep what the fields held.
+    EXPECT_EQ(Data(11)->text(), "checked, adjusted");
+
+    // Saved again: GP-IB, the commas kept.
+    ClickEntry(List(), "PW20A");
+    Type(Data(9), "A2");
+    Press("btnSave");
+    EXPECT_EQ(
+        ReadBytes(St("LINE1/PW20A")),
+        CrLf({"MODEL NUMBER PW20A", "SERIAL NUMBER 22222", "ADDRESS TYPE GP-IB", "ADDRESS 13",
+              "STATION bench, left", "OPTIONS 001", "AVAILABILITY YES", "CAL DUE DATE 5 APR 2006",
+              "ASSET A2", "TRACE T1", "COMMENT checked, adjusted", "CAL DATA PW20A/SN22222"}));
+}
+
+TEST_F(StationEditorTest, AnAddressTypeTheListDoesNotOfferIsKept) {
+    tmp_.Write("st/LINE1/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x", "USB"));
+    Open();
+    ClickEntry(List(), "PW20A");
+    EXPECT_EQ(Combo("cmbAddressType")->currentText(), "USB");
+    Type(Data(9), "A2");
+    Press("btnSave");
+    EXPECT_NE(ReadBytes(St("LINE1/PW20A")).find("\r\nADDRESS TYPE USB\r\n"), std::string::npos);
+    EXPECT_EQ(Texts(Combo("cmbAddressType")), (Names{"GP-IB", "GPIO", "SERIAL", "NONE", "USB"}));
+}
+
+TEST_F(StationEditorTest, ARecordWithoutItsModelLineIsShownUnderItsFileName) {
+    tmp_.Write("st/LINE1/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x"));
+    tmp_.Write("st/LINE1/AT50G", CrLf({"SERIAL NUMBER 33333", "CAL DUE DATE 1 JAN 2009"}));
+    const std::string pw20a = ReadBytes(St("LINE1/PW20A"));
+    Open();
+    ClickEntry(List(), "PW20A");
+    ClickEntry(List(), "AT50G");
+    EXPECT_EQ(Data(0)->text(), "AT50G");
+    Type(Data(9), "A9");
+    Press("btnSave");
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), pw20a);
+    EXPECT_NE(ReadBytes(St("LINE1/AT50G")).find("MODEL NUMBER AT50G\r\n"), std::string::npos);
+}
+
+TEST_F(StationEditorTest, ChangeTracking) {
+    tmp_.Write("st/LINE1/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x"));
+    frmStationModelList& f = Open();
+    ClickEntry(List(), "PW20A");
+    QLineEdit* serialBox = Combo("cmbSerial")->lineEdit();
+    Type(serialBox, "999");
+    EXPECT_FALSE(Button("btnSave")->isEnabled());  // typing a serial does not count
+    QTest::mouseClick(Find<UpDownSpinner>(&f, "UpDown3")->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(Data(8)->text(), "16");
+    EXPECT_TRUE(Button("btnSave")->isEnabled());
+    Press("btnSave");
+    EXPECT_FALSE(Button("btnSave")->isEnabled());
+    Choose(Combo("cmbAddressType"), 1);
+    EXPECT_TRUE(Button("btnSave")->isEnabled());
+    Press("btnSave");
+    Choose(Combo("cmbCalMonth"), 4);
+    EXPECT_TRUE(Button("btnSave")->isEnabled());
+    Press("btnSave");
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), Record("PW20A", "999", "16 APR 2006", "x", "GPIO"));
+}
+
+TEST_F(StationEditorTest, SerialChoiceFillsFromTheCalibrationListing) {
+    tmp_.Write("st/LINE1/PW20A", CrLf({"MODEL NUMBER PW20A", "CAL DUE DATE 1 XYZ 2005"}));
+    frmStationModelList& f = Open();
+    ClickEntry(List(), "PW20A");
+    // The month list is empty: the choice fills nothing.
+    EXPECT_EQ(Combo("cmbCalMonth")->currentText(), "");
+    Choose(Combo("cmbSerial"), 1);
+    EXPECT_EQ(Data(11)->text(), "");
+    EXPECT_EQ(Data(8)->text(), "1");
+    EXPECT_TRUE(Button("btnSave")->isEnabled());
+    // With a month, model, comment, option and due date come from the file.
+    Choose(Combo("cmbCalMonth"), 1);
+    Choose(Combo("cmbSerial"), 1);
+    EXPECT_EQ(Combo("cmbSerial")->currentText(), "22222");
+    EXPECT_EQ(Data(11)->text(), "two");
+    EXPECT_EQ(Data(8)->text(), "31");
+    EXPECT_EQ(Combo("cmbCalMonth")->currentText(), "DEC");
+    EXPECT_EQ(Data(6)->text(), "2007");
+    EXPECT_TRUE(f.TrackChanges());
+}
+
+TEST_F(StationEditorTest, ReturnAfterOnlyViewingAsks) {
+    tmp_.Write("st/LINE1/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x"));
+    frmStationModelList& f = Open();
+    ClickEntry(List(), "PW20A");
+    dialogs_.AnswerMessage(MsgAnswer::Cancel);
+    Press("btnReturn");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(Exists(St("LINE1/INDEX")));
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    Press("btnReturn");
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<MessageRequest>{kChangedQuestion, kChangedQuestion}));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(ReadBytes(St("LINE1/INDEX")), CrLf({"PW20A", "INDEX"}));
+}
+
+TEST_F(StationEditorTest, ReturnWithYesWhoseSaveFailsStaysOpen) {
+    const std::string original = Record("PW20A", "11111", "15 MAR 2006", "x");
+    tmp_.Write("st/LINE1/PW20A", original);
+    frmStationModelList& f = Open();
+    ClickEntry(List(), "PW20A");
+    Choose(Combo("cmbCalMonth"), 2);  // FEB
+    Type(Data(8), "29");
+    Type(Data(6), "1900");
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    Ok();
+    Press("btnReturn");
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{kChangedQuestion, kInvalidDate}));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Data(6)->text(), "1900");
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), original);
+    EXPECT_FALSE(Exists(St("LINE1/INDEX")));
+
+    // An unwritable record file: the same.
+    Type(Data(6), "2000");
+    tmp_.MakeFolder("st/LINE1/AT50G");  // a folder where the record goes
+    tmp_.Write("st/LINE1/AT50G/x", "");
+    Data(0)->setText("AT50G");
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    Ok();
+    Press("btnReturn");
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{kChangedQuestion, kCannotSave}));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(Button("btnSave")->isEnabled());
+
+    // Fixed, Yes saves, writes the index and closes.
+    Data(0)->setText("PW20A");
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    Press("btnReturn");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), Record("PW20A", "11111", "29 FEB 2000", "x", "NONE"));
+    EXPECT_EQ(ReadBytes(St("LINE1/INDEX")), CrLf({"PW20A", "INDEX"}));
+}
+
+TEST_F(StationEditorTest, AModelNumberThatCannotNameARecordIsNeverWritten) {
+    tmp_.Write("cal/ODD/SN00001", CalFile("INDEX", "10101"));
+    tmp_.Write("cal/ODD/SN00002", CalFile("../../escape", "20202"));
+    tmp_.Write("st/LINE1/INDEX", CrLf({"INDEX"}));
+    Open();
+    Ok(2);
+    AddInstrument("ODD", 0);
+    AddInstrument("ODD", 1);
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{kCannotSave, kCannotSave}));
+    EXPECT_EQ(ReadBytes(St("LINE1/INDEX")), CrLf({"INDEX"}));
+    EXPECT_FALSE(Exists(tmp_ / "escape"));
+    EXPECT_FALSE(Exists(tmp_.path() + "/../escape"));
+    EXPECT_TRUE(Button("btnSave")->isEnabled());
+}
+
+TEST_F(StationEditorTest, DeleteAsksThenMovesTheRecordToTheTrash) {
+    tmp_.Write("st/LINE1/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x", "GPIO"));
+    tmp_.Write("st/LINE1/AT50G", Record("AT50G", "33333", "29 FEB 2008", "y"));
+    frmStationModelList& f = Open();
+    Ok();
+    Press("btnDelete");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Info("No model is selected.")});
+
+    ClickEntry(List(), "PW20A");
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::Cancel);
+    Press("btnDelete");
+    const MessageRequest question{"Are you sure to want to delete \"PW20A\"?", kTitle,
+                                  MsgButtons::OkCancel, MsgIcon::Exclamation, MsgDefault::Second};
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{question});
+    EXPECT_TRUE(Exists(St("LINE1/PW20A")));
+
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    Press("btnDelete");
+    EXPECT_FALSE(Exists(St("LINE1/PW20A")));
+    EXPECT_TRUE(Exists(tmp_ / "data/Trash/files/PW20A"));
+    EXPECT_EQ(Texts(List()), Names{"AT50G"});
+    EXPECT_EQ(Data(0)->text(), "");
+    EXPECT_EQ(Data(11)->text(), "");
+    EXPECT_EQ(Combo("cmbAddressType")->currentText(), "NONE");
+    EXPECT_EQ(Combo("cmbSerial")->currentText(), "");
+    EXPECT_EQ(Combo("cmbCalMonth")->currentText(), "JAN");
+    EXPECT_FALSE(f.TrackChanges());
+}
+
+TEST_F(StationEditorTest, ClearDeletesTheIndexTooAndReturnWritesJustIndex) {
+    tmp_.Write("st/LINE1/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x"));
+    tmp_.Write("st/LINE1/AT50G", Record("AT50G", "33333", "29 FEB 2008", "y"));
+    tmp_.Write("st/LINE1/INDEX", CrLf({"AT50G", "PW20A", "INDEX"}));
+    frmStationModelList& f = Open();
+    ClickEntry(List(), "PW20A");
+    const MessageRequest question{
+        "This action is current station instrment data be all lost.\r\nDo you wish to continue?",
+        "Station Data Delete", MsgButtons::YesNo, MsgIcon::Exclamation, MsgDefault::Second};
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    Press("btnClear");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{question});
+    EXPECT_EQ(platform::ListFolder(St("LINE1")).size(), 3U);
+
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    Ok();
+    Press("btnClear");
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{
+                                       question, Info("Current station data delete completed.")}));
+    EXPECT_TRUE(platform::ListFolder(St("LINE1")).empty());
+    EXPECT_EQ(Texts(List()), Names{"No Model"});
+    EXPECT_FALSE(List()->isEnabled());
+    EXPECT_EQ(Data(0)->text(), "");
+    EXPECT_FALSE(Button("btnSave")->isEnabled());
+
+    dialogs_.Clear();
+    Press("btnReturn");  // nothing shown since the clear: no question
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(ReadBytes(St("LINE1/INDEX")), CrLf({"INDEX"}));
+}
+
+TEST_F(StationEditorTest, AFailedIndexWriteIsReportedWithTheReason) {
+    tmp_.MakeFolder("st/LINE1/INDEX/sub");  // a folder where the index goes
+    tmp_.Write("st/LINE1/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x"));
+    Open();
+    Ok();
+    Press("btnReturn");
+    ASSERT_EQ(dialogs_.messages().size(), 1U);
+    const MessageRequest& m = dialogs_.messages()[0];
+    EXPECT_EQ(m.text.rfind("The station's index file could not be written.\r\n", 0), 0U) << m.text;
+    EXPECT_NE(m.text.find("INDEX"), std::string::npos);
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+}
+
+}  // namespace
