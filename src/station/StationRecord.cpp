@@ -1,6 +1,7 @@
 #include "station/StationRecord.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/CommonString.h"
@@ -14,6 +15,7 @@ namespace {
 
 // A record line holds at most 30 words; the list has room for 32.
 constexpr size_t kLineWords = 32;
+constexpr size_t kMaxLineWords = 30;
 // The due date value is read as day, month and year.
 constexpr size_t kDateWords = 3;
 
@@ -51,12 +53,79 @@ std::optional<std::int16_t> ToInt16(double value) {
 
 }  // namespace
 
+namespace {
+
+// The separators of a line's words: the blank and what SplitWords reads as
+// one (NUL, tab, CR, LF, backspace, vertical tab, form feed).
+bool IsWordSeparator(char c) {
+    return c == ' ' || c == '\0' || c == '\t' || c == '\r' || c == '\n' || c == 8 || c == 11 ||
+           c == 12;
+}
+
+// The words of a line as SplitWords gives them (at most 30), as views into
+// the line: a record file holds thousands of lines, so nothing is copied.
+size_t LineWords(std::string_view line, std::array<std::string_view, kLineWords>& words) {
+    size_t count = 0;
+    size_t i = 0;
+    const size_t n = line.size();
+    while (count < kMaxLineWords) {
+        while (i < n && IsWordSeparator(line[i])) {
+            ++i;
+        }
+        if (i == n) {
+            break;
+        }
+        const size_t start = i;
+        while (i < n && !IsWordSeparator(line[i])) {
+            ++i;
+        }
+        words[count++] = line.substr(start, i - start);
+    }
+    return count;
+}
+
+// The next line of a record file, as the program's text files are read line
+// by line (TextItemReader::ReadTextLine): leading blanks skipped, the line
+// ending at LF or CR LF, a comma or a double quote an ordinary character.
+// Views into the file's bytes, nothing copied.
+std::string_view NextTextLine(std::string_view& rest) {
+    size_t start = 0;
+    while (start < rest.size() && rest[start] == ' ') {
+        ++start;
+    }
+    size_t end = start;
+    while (end < rest.size() && rest[end] != '\n' &&
+           !(rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n')) {
+        ++end;
+    }
+    const std::string_view line = rest.substr(start, end - start);
+    if (end < rest.size() && rest[end] == '\r') {
+        ++end;
+    }
+    if (end < rest.size() && rest[end] == '\n') {
+        ++end;
+    }
+    rest.remove_prefix(end);
+    return line;
+}
+
+}  // namespace
+
 void ParseRecordLine(std::string_view line, std::string& label, std::string& value) {
-    std::vector<std::string> w(kLineWords);
-    const int count = SplitWords(line, w);
+    // The words and their labels as SplitWords into a list of 32 gives them:
+    // entries after the last word are empty.
+    std::array<std::string_view, kLineWords> w{};
+    const size_t count = LineWords(line, w);
     size_t first = 1;  // index of the value's first word
+    const auto join = [&](size_t n) {
+        label.assign(w[0]);
+        for (size_t k = 1; k < n; ++k) {
+            label += ' ';
+            label.append(w[k]);
+        }
+    };
     if (w[0] == "MODEL" || w[0] == "SERIAL") {
-        label = w[0] + " " + w[1];
+        join(2);
         first = 2;
     } else if (w[0] == "ADDRESS") {
         if (w[1] == "TYPE") {
@@ -64,30 +133,25 @@ void ParseRecordLine(std::string_view line, std::string& label, std::string& val
             first = 2;
         } else {
             label = "ADDRESS";
-            first = 1;
         }
     } else if (w[0] == "CAL") {
         if (w[1] == "DATA") {
             label = "CAL DATA";
             first = 2;
         } else {
-            label = w[0] + " " + w[1] + " " + w[2];
+            join(3);
             first = 3;
         }
     } else {
-        label = w[0];
-        first = 1;
+        join(1);
     }
+    // The remaining words (none holds a blank), joined by single blanks.
     value.clear();
-    for (size_t i = first; i < static_cast<size_t>(count); ++i) {
-        const std::string word = TrimTrailingBlanks(w[i]);
-        if (word.empty()) {
-            continue;
-        }
+    for (size_t i = first; i < count; ++i) {
         if (!value.empty()) {
             value += ' ';
         }
-        value += word;
+        value.append(w[i]);
     }
 }
 
@@ -171,11 +235,11 @@ bool ReadInstrumentRecord(const std::string& bytes, InstrumentRecord& record,
     }
     RecordLabelsSeen labels;
     InstrumentRecord r = record;
-    platform::TextItemReader reader(bytes);
     std::string label;
     std::string value;
-    while (!reader.AtEnd()) {
-        ParseRecordLine(reader.ReadTextLine(), label, value);
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+        ParseRecordLine(NextTextLine(rest), label, value);
         if (label == "MODEL NUMBER") {
             r.ModelNumber = value;
             labels.modelNumber = true;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "app/MainModule.h"
 
 #include "platform/Path.h"
 #include "support/TempDir.h"
@@ -139,6 +142,64 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"MODEL", "MODEL ", ""}, LineCase{"CAL DUE", "CAL DUE ", ""},
                       LineCase{"STATION", "STATION", ""}, LineCase{"", "", ""},
                       LineCase{"model number PW20A", "model", "number PW20A"}));
+
+// The rule as the program's helpers state it: SplitWords into 32 entries,
+// the label by the first words, the rest joined by single blanks.
+void ReferenceParse(const std::string& line, std::string& label, std::string& value) {
+    std::vector<std::string> w(32);
+    const int count = SplitWords(line, w);
+    int first = 1;
+    if (w[0] == "MODEL" || w[0] == "SERIAL") {
+        label = w[0] + " " + w[1];
+        first = 2;
+    } else if (w[0] == "ADDRESS") {
+        label = w[1] == "TYPE" ? "ADDRESS TYPE" : "ADDRESS";
+        first = w[1] == "TYPE" ? 2 : 1;
+    } else if (w[0] == "CAL") {
+        label = w[1] == "DATA" ? "CAL DATA" : w[0] + " " + w[1] + " " + w[2];
+        first = w[1] == "DATA" ? 2 : 3;
+    } else {
+        label = w[0];
+    }
+    value.clear();
+    for (int i = first; i < count; ++i) {
+        if (!w[static_cast<size_t>(i)].empty()) {
+            value += (value.empty() ? "" : " ") + w[static_cast<size_t>(i)];
+        }
+    }
+}
+
+TEST(ParseRecordLine, SameAsTheWordRuleOnRandomLines) {
+    const std::vector<std::string> pieces = {"MODEL",  "SERIAL",
+                                             "NUMBER", "ADDRESS",
+                                             "TYPE",   "CAL",
+                                             "DATA",   "DUE",
+                                             "DATE",   "x",
+                                             ",",      "\"",
+                                             " ",      "  ",
+                                             "\t",     "\r",
+                                             "\n",     "\r\n",
+                                             "\b",     "\v",
+                                             "\f",     std::string(1, '\0'),
+                                             "\x01",   "\xe9",
+                                             "PW20A"};
+    std::mt19937 random(12345);
+    for (int n = 0; n < 20000; ++n) {
+        std::string line;
+        const size_t parts = random() % 40;
+        for (size_t k = 0; k < parts; ++k) {
+            line += pieces[random() % pieces.size()];
+        }
+        std::string label;
+        std::string value;
+        std::string wantLabel;
+        std::string wantValue;
+        ParseRecordLine(line, label, value);
+        ReferenceParse(line, wantLabel, wantValue);
+        ASSERT_EQ(label, wantLabel) << ::testing::PrintToString(line);
+        ASSERT_EQ(value, wantValue) << ::testing::PrintToString(line);
+    }
+}
 
 TEST(ParseRecordLine, KeepsAtMostThirtyWords) {
     std::string line = "COMMENT";

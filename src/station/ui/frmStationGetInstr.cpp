@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "app/Globals.h"
+#include "app/ui/Messages.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UserDialogs.h"
 
 namespace {
 
@@ -85,8 +85,7 @@ void frmStationGetInstr::AddClicked() {
     // An entry with an empty serial number is no choice either.
     if (model < 0 || serial < 0 || lstSerialNumber_->item(serial)->text().isEmpty() ||
         static_cast<size_t>(serial) >= listing_.size()) {
-        platform::ShowMessage(this, "Model number or serial number is no selected.", kAppTitle,
-                              platform::MsgButtons::Ok, platform::MsgIcon::Information);
+        messages::Inform(this, "Model number or serial number is no selected.");
         return;
     }
     // The selected row itself: with two equal serial numbers the file the

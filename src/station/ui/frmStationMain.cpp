@@ -11,24 +11,17 @@
 
 #include "app/CommonString.h"
 #include "app/Globals.h"
+#include "app/ui/Messages.h"
 #include "editors/ui/frmInput.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UserDialogs.h"
 #include "station/StationFolders.h"
 #include "station/ui/frmStationModelList.h"
 
 namespace {
 
-using platform::MsgAnswer;
-using platform::MsgButtons;
-using platform::MsgDefault;
 using platform::MsgIcon;
 
 const char* const kNoStations = "No Stations";
-
-void Info(QWidget* owner, const std::string& text) {
-    platform::ShowMessage(owner, text, kAppTitle, MsgButtons::Ok, MsgIcon::Information);
-}
 
 QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
@@ -111,8 +104,7 @@ void frmStationMain::WriteStationIndex() {
         }
     }
     if (const platform::Result r = ::WriteStationIndex(gStationDir, names); !r) {
-        platform::ShowMessage(this, "The station index file could not be written.\r\n" + r.message,
-                              kAppTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        messages::Warn(this, "The station index file could not be written.", r);
     }
 }
 
@@ -128,7 +120,7 @@ void frmStationMain::AddStation() {
         typed = platform::ToPath(input.txtText->text());
     }
     if (TrimBlanks(typed).empty()) {
-        Info(this, "Station name is no input.");
+        messages::Inform(this, "Station name is no input.");
         return;
     }
     const QString asTyped = platform::FromPath(typed);
@@ -140,11 +132,11 @@ void frmStationMain::AddStation() {
         }
     }
     if (exists) {
-        Info(this, "This station name was already exist.");
+        messages::Inform(this, "This station name was already exist.");
     } else if (!MakeStation(gStationDir, typed)) {
         // Also a name that cannot be one folder of the station data
         // directory (separators, "." or "..", "INDEX"): nothing is made.
-        Info(this, "Can't make a new station");
+        messages::Inform(this, "Can't make a new station");
     }
     RefreshStationList();
 }
@@ -152,7 +144,7 @@ void frmStationMain::AddStation() {
 void frmStationMain::EditStation() {
     const std::string name = SelectedText();
     if (name.empty() || IsPlaceholder(name)) {
-        Info(this, "No station is selected.");
+        messages::Inform(this, "No station is selected.");
         return;
     }
     {
@@ -166,12 +158,12 @@ void frmStationMain::EditStation() {
 void frmStationMain::DeleteStation() {
     const std::string name = SelectedText();
     if (name.empty() || IsPlaceholder(name)) {
-        Info(this, "No stations is selected.");
+        messages::Inform(this, "No stations is selected.");
         return;
     }
-    if (platform::ShowMessage(
-            this, "Are you sure you want to delete \"" + name + "\" station data?", kAppTitle,
-            MsgButtons::OkCancel, MsgIcon::Exclamation, MsgDefault::Second) != MsgAnswer::Ok) {
+    if (!messages::AskOkCancel(this,
+                               "Are you sure you want to delete \"" + name + "\" station data?",
+                               MsgIcon::Exclamation)) {
         return;
     }
     // A refused move shows nothing; the list shows what remains.

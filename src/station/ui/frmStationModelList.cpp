@@ -15,8 +15,10 @@
 
 #include "app/Globals.h"
 #include "app/MainModule.h"
-#include "editors/ui/CalEditorCommon.h"
-#include "editors/ui/TableGrid.h"
+#include "app/ui/Messages.h"
+#include "editors/ui/DateFields.h"
+#include "editors/ui/Twips.h"
+#include "editors/ui/UpDownSpinner.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
@@ -38,14 +40,6 @@ constexpr std::array<const char*, 12> kLabels = {
     "MODEL NUMBER", "SERIAL NUMBER", "ADDRESS TYPE", "ADDRESS", "STATION", "OPTIONS",
     "AVAILABILITY", "CAL DUE DATE",  "ASSET",        "TRACE",   "COMMENT", "CAL DATA"};
 constexpr std::array<int, 11> kDataIndexes = {0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12};
-
-void Info(QWidget* owner, const std::string& text) {
-    platform::ShowMessage(owner, text, kAppTitle, MsgButtons::Ok, MsgIcon::Information);
-}
-
-void Exclaim(QWidget* owner, const std::string& text) {
-    platform::ShowMessage(owner, text, kAppTitle, MsgButtons::Ok, MsgIcon::Exclamation);
-}
 
 QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
@@ -93,9 +87,9 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     cmbAddressType_->setObjectName(QStringLiteral("cmbAddressType"));
     cmbCalMonth_ = new QComboBox(this);
     cmbCalMonth_->setObjectName(QStringLiteral("cmbCalMonth"));
-    UpDown3_ = new UpDownSpinner(Data(8), this);
+    UpDown3_ = new UpDownSpinner(Data(8), 1, 31, this);
     UpDown3_->setObjectName(QStringLiteral("UpDown3"));
-    UpDown1_ = new UpDownSpinner(Data(6), this);
+    UpDown1_ = new UpDownSpinner(Data(6), 1900, 2037, this);
     UpDown1_->setObjectName(QStringLiteral("UpDown1"));
 
     lbStation_ = new QLabel(this);
@@ -185,17 +179,12 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
 
     // Month list: an empty entry first, then the twelve months. Address
     // types in their order; nothing is chosen before a record is shown.
-    cmbCalMonth_->addItem(QString());
-    for (std::int16_t m = 1; m <= 12; ++m) {
-        cmbCalMonth_->addItem(Text(GetMonthName(m)));
-    }
+    FillMonthChooser(cmbCalMonth_, true);
     for (const char* type : kAddressTypes) {
         cmbAddressType_->addItem(QString::fromLatin1(type));
     }
     cmbAddressType_->setCurrentIndex(-1);
-    UpDown3_->SetRange(1, 31);
     UpDown3_->SetPosition(1);
-    UpDown1_->SetRange(1900, 2037);
     UpDown1_->SetPosition(2000);
     Data(8)->setText(QStringLiteral("Day"));
     Data(6)->setText(QStringLiteral("Year"));
@@ -293,8 +282,7 @@ void frmStationModelList::FieldChanged() {
 void frmStationModelList::SelectMonth(const std::string& month) {
     // A word that is no month name shows the empty entry (a save then asks
     // for a valid date).
-    const int index = cmbCalMonth_->findText(Text(month), Qt::MatchExactly);
-    cmbCalMonth_->setCurrentIndex(index < 0 ? 0 : index);
+    SetMonthText(cmbCalMonth_, month);
 }
 
 void frmStationModelList::SelectAddressType(const std::string& type) {
@@ -387,10 +375,10 @@ bool frmStationModelList::SaveRecord() {
     const RecordSaveResult saved = SaveInstrumentRecord(StationFolder_, FieldsRecord());
     switch (saved.outcome) {
         case RecordSaveOutcome::InvalidDate:
-            Exclaim(this, "Error: Invailed Input Date");
+            messages::Warn(this, "Error: Invailed Input Date");
             return false;
         case RecordSaveOutcome::CannotSave:
-            Exclaim(this, "Error: Cannot save ");
+            messages::Warn(this, "Error: Cannot save ");
             btnSave_->setEnabled(true);
             return false;
         case RecordSaveOutcome::Saved:
@@ -404,10 +392,10 @@ void frmStationModelList::AddInstrument() {
     std::vector<std::string> models;
     ListSubFolders(gCalibrationDir, models);
     if (std::all_of(models.begin(), models.end(), [](const std::string& m) { return m == "*"; })) {
-        platform::ShowMessage(this,
-                              "There is no equipment calibration data.\r\n"
-                              "It's not possible to add it.",
-                              "No data is availval.", MsgButtons::Ok, MsgIcon::Information);
+        messages::Inform(this,
+                         messages::Lines({"There is no equipment calibration data.",
+                                          "It's not possible to add it."}),
+                         "No data is availval.");
         return;
     }
     CalListEntry entry;
@@ -430,7 +418,7 @@ void frmStationModelList::AddInstrument() {
     if (LstInstrment_->isEnabled()) {
         for (int row = 0; row < LstInstrment_->count(); ++row) {
             if (LstInstrment_->item(row)->text() == shown) {
-                Info(this, "This instrment is already exist.");
+                messages::Inform(this, "This instrment is already exist.");
                 return;
             }
         }
@@ -462,12 +450,11 @@ void frmStationModelList::AddInstrument() {
 void frmStationModelList::DeleteInstrument() {
     const std::string model = Text(Data(0)->text());
     if (model.empty() || model == kNoModel) {
-        Info(this, "No model is selected.");
+        messages::Inform(this, "No model is selected.");
         return;
     }
-    if (platform::ShowMessage(this, "Are you sure to want to delete \"" + model + "\"?", kAppTitle,
-                              MsgButtons::OkCancel, MsgIcon::Exclamation,
-                              MsgDefault::Second) != MsgAnswer::Ok) {
+    if (!messages::AskOkCancel(this, "Are you sure to want to delete \"" + model + "\"?",
+                               MsgIcon::Exclamation)) {
         return;
     }
     if (IsRecordFileName(model)) {
@@ -484,11 +471,11 @@ void frmStationModelList::DeleteInstrument() {
 }
 
 void frmStationModelList::ClearInstrumentList() {
-    if (platform::ShowMessage(this,
-                              "This action is current station instrment data be all lost.\r\n"
-                              "Do you wish to continue?",
-                              "Station Data Delete", MsgButtons::YesNo, MsgIcon::Exclamation,
-                              MsgDefault::Second) != MsgAnswer::Yes) {
+    if (!messages::AskYesNo(this,
+                            messages::Lines({"This action is current station instrment data be "
+                                             "all lost.",
+                                             "Do you wish to continue?"}),
+                            "Station Data Delete")) {
         return;
     }
     const platform::Result cleared = ClearStationFolder(StationFolder_);
@@ -499,24 +486,24 @@ void frmStationModelList::ClearInstrumentList() {
         box->setText(QString());
     }
     if (!cleared) {
-        Exclaim(this, "Not all of the station data could be deleted.\r\n" + cleared.message);
+        messages::Warn(this, "Not all of the station data could be deleted.", cleared);
         return;
     }
-    Info(this, "Current station data delete completed.");
+    messages::Inform(this, "Current station data delete completed.");
 }
 
 void frmStationModelList::WriteIndex() {
     if (const platform::Result r = WriteInstrumentIndex(StationFolder_, ListedInstruments()); !r) {
-        Exclaim(this, "The station's index file could not be written.\r\n" + r.message);
+        messages::Warn(this, "The station's index file could not be written.", r);
     }
 }
 
 void frmStationModelList::ReturnClicked() {
     MsgAnswer answer = MsgAnswer::No;
     if (TrackChanges_) {
-        answer = platform::ShowMessage(this, "Instruemnt Data was changed. Do you want to save it?",
-                                       "Instrument data was changed.", MsgButtons::YesNoCancel,
-                                       MsgIcon::Information);
+        answer = messages::Ask(this, "Instruemnt Data was changed. Do you want to save it?",
+                               MsgButtons::YesNoCancel, MsgIcon::Information, MsgDefault::First,
+                               "Instrument data was changed.");
     }
     if (answer == MsgAnswer::Cancel) {
         return;

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "StationUi.h"
-#include "editors/ui/CalEditorCommon.h"
+#include "editors/ui/UpDownSpinner.h"
 #include "platform/FileSystem.h"
 #include "station/ui/frmStationGetInstr.h"
 #include "station/ui/frmStationModelList.h"
