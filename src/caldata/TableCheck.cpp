@@ -1,14 +1,18 @@
 #include "caldata/TableCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
 
 #include "app/CommonString.h"
+#include "app/MainModule.h"
+#include "caldata/CalDataBase.h"
 #include "caldata/CalGrid.h"
 #include "caldata/Models.h"
 #include "caldata/NumberFormat.h"
 #include "caldata/cifCaldata.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -151,6 +155,72 @@ std::string DateShown(int year, int month, int day) {
     return buf;
 }
 
+std::string NotANumber(const std::string& heading, const std::string& cell) {
+    const std::string text = TrimBlanks(cell);
+    return text.empty() ? Quoted(heading) + " is empty, a number is wanted"
+                        : Quoted(heading) + ": " + Quoted(text) + " is not a number";
+}
+
+// The capacitor set's row lines as the file holds them: page sections begin
+// with the page's header line ("#CS301A : serial") and end at "!END"; every
+// other non-empty line in a section is a row of five cells.
+void CheckCapacitorFile(cifCaldata& data, std::string_view bytes,
+                        const std::vector<std::vector<std::string>>& headings,
+                        std::vector<CheckFinding>& out) {
+    std::vector<std::string> names;
+    for (int p = 0; p < static_cast<int>(headings.size()); ++p) {
+        names.push_back(ToUpperAscii(data.GetCalPageName(static_cast<std::int16_t>(p))));
+    }
+    platform::TextItemReader reader{std::string(bytes)};
+    int page = -1;
+    int row = 0;
+    while (!reader.AtEnd()) {
+        const std::string line = reader.ReadTextLine();
+        if (page < 0) {
+            if (line.empty() || line[0] != '#') {
+                continue;
+            }
+            std::string field = line.substr(1);
+            std::replace(field.begin(), field.end(), ':', ' ');
+            const std::vector<std::string> words = SplitWords(field);
+            const std::string name = words.empty() ? std::string() : ToUpperAscii(words[0]);
+            for (size_t p = 0; p < names.size(); ++p) {
+                if (!name.empty() && name == names[p]) {
+                    page = static_cast<int>(p);
+                    row = 0;
+                }
+            }
+            continue;
+        }
+        if (ToUpperAscii(line) == "!END") {
+            page = -1;
+            continue;
+        }
+        const std::string text = TrimBlanks(TrimAtNull(line));
+        if (text.empty()) {
+            continue;
+        }
+        const std::vector<std::string> cells = SplitRowLine(text);
+        if (cells.empty() || cells[0].empty()) {
+            continue;
+        }
+        ++row;
+        const auto& pageHeadings = headings[static_cast<size_t>(page)];
+        for (size_t c = 0; c < 5; ++c) {
+            const std::string cell = c < cells.size() ? cells[c] : std::string();
+            double v = 0;
+            // The capacitance carries its unit; an uncertainty may be written
+            // with one by hand.
+            if (!CellNumber(cell, v, c == 1 || c == 2)) {
+                const std::string heading = c < pageHeadings.size() ? pageHeadings[c] : "";
+                out.push_back(
+                    {Where(page, data.GetCalPageName(static_cast<std::int16_t>(page)), row),
+                     NotANumber(heading, cell)});
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool CellNumber(std::string_view cell, double& value, bool withUnit) {
@@ -205,13 +275,32 @@ std::vector<CheckFinding> CheckHeaderDates(int calYear, int calMonth, int calDay
     return out;
 }
 
-std::vector<CheckFinding> CheckTables(cifCaldata& data, std::string_view model) {
+std::vector<CheckFinding> CheckTables(cifCaldata& data, std::string_view model,
+                                      std::string_view fileBytes) {
     std::vector<CheckFinding> out;
     const Family family = FamilyOf(model);
     if (family == Family::Unknown) {
         return out;
     }
     const int pages = data.GetCalPageCount();
+    if (family == Family::Capacitor && !fileBytes.empty()) {
+        // Headings of every page the file may hold (the CS300C's fourth page
+        // too, which the object shows only while its option is on).
+        std::vector<std::vector<std::string>> headings;
+        for (int page = 0; page < 4; ++page) {
+            MemoryGrid grid(6, 9000);
+            data.GetCalData(static_cast<std::int16_t>(page), grid);
+            std::vector<std::string> h;
+            for (int c = 0; c < 5; ++c) {
+                h.push_back(TrimBlanks(grid.TextMatrix(0, c)));
+            }
+            if (h[0].empty() && !headings.empty()) {
+                h = headings.back();
+            }
+            headings.push_back(std::move(h));
+        }
+        CheckCapacitorFile(data, fileBytes, headings, out);
+    }
     for (int page = 0; page < pages; ++page) {
         const auto p = static_cast<std::int16_t>(page);
         MemoryGrid grid(6, 9000);
@@ -239,11 +328,10 @@ std::vector<CheckFinding> CheckTables(cifCaldata& data, std::string_view model) 
                 // The power sensor and attenuator tables hold bare numbers.
                 const bool withUnit = family == Family::Capacitor || family == Family::Resistor;
                 if (!CellNumber(cell, v, withUnit)) {
-                    out.push_back({Where(page, pageName, r),
-                                   TrimBlanks(cell).empty()
-                                       ? Quoted(heading) + " is empty, a number is wanted"
-                                       : Quoted(heading) + ": " + Quoted(TrimBlanks(cell)) +
-                                             " is not a number"});
+                    // The capacitor sets' cells were checked in the file above.
+                    if (family != Family::Capacitor) {
+                        out.push_back({Where(page, pageName, r), NotANumber(heading, cell)});
+                    }
                     keyOk = keyOk && c >= keyCols;
                     continue;
                 }

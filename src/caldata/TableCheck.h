@@ -25,8 +25,12 @@ struct CheckFinding {
 std::vector<CheckFinding> CheckHeaderDates(int calYear, int calMonth, int calDay, int dueYear,
                                            int dueMonth, int dueDay);
 
-// Every page of a loaded data object of `model` ("PW20A", ...).
-std::vector<CheckFinding> CheckTables(cifCaldata& data, std::string_view model);
+// Every page of a loaded data object of `model` ("PW20A", ...). The capacitor
+// sets' reader turns every cell into a formatted number (a text that is none
+// reads as 0), so for them the cells are also checked as the file holds them:
+// pass the file's bytes.
+std::vector<CheckFinding> CheckTables(cifCaldata& data, std::string_view model,
+                                      std::string_view fileBytes = {});
 
 // The number in a cell's text: blanks around it allowed and, with
 // `withUnit`, one of the tables' units after it ("1.00001pF", "5 ppm",

@@ -353,7 +353,9 @@ int Check(Context& cx, const std::string& model, const std::string& serial) {
                 if (!data) {
                     failed = true;
                 } else {
-                    const std::vector<CheckFinding> tables = CheckTables(*data, name);
+                    std::string bytes;
+                    platform::ReadFileBytes(e.Path, bytes);
+                    const std::vector<CheckFinding> tables = CheckTables(*data, name, bytes);
                     findings.insert(findings.end(), tables.begin(), tables.end());
                 }
             }

@@ -40,7 +40,7 @@ TEST_P(TableCheckTest, Findings) {
     ASSERT_TRUE(data);
     ASSERT_TRUE(data->LoadCalibrationDataFromFile(tmp / "SN00001"));
     std::vector<std::string> got;
-    for (const CheckFinding& f : CheckTables(*data, c.model)) {
+    for (const CheckFinding& f : CheckTables(*data, c.model, File(c.model, c.body))) {
         got.push_back(f.where + ": " + f.text);
     }
     EXPECT_EQ(got, c.findings) << c.name;
