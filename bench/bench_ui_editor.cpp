@@ -11,9 +11,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -134,7 +136,8 @@ void FillGrid(benchmark::State& state, const char* model, const std::string& pat
     TableGrid grid;
     for (auto _ : state) {
         data->GetCalData(0, grid);
-        benchmark::DoNotOptimize(grid.Rows());
+        // The view learns of the rows too.
+        benchmark::DoNotOptimize(grid.View()->model()->rowCount());
     }
 }
 

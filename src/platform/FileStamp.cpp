@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/FileSystem.h"
@@ -9,13 +10,10 @@
 namespace platform {
 namespace {
 
-std::uint64_t Fnv1a(std::string_view bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 0x100000001b3ULL;
-    }
-    return h;
+// Stamps are compared within one run of the program, so the standard
+// library's hash of the bytes serves (it reads them eight at a time).
+std::uint64_t HashOf(std::string_view bytes) {
+    return static_cast<std::uint64_t>(std::hash<std::string_view>{}(bytes));
 }
 
 }  // namespace
@@ -35,7 +33,7 @@ FileStamp StampFile(std::string_view path) {
     stamp.size = static_cast<long long>(bytes.size());
     stamp.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
                        static_cast<long long>(info.st_mtim.tv_nsec);
-    stamp.hash = Fnv1a(bytes);
+    stamp.hash = HashOf(bytes);
     return stamp;
 }
 

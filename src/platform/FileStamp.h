@@ -12,7 +12,7 @@ struct FileStamp {
     bool exists = false;
     long long size = -1;
     long long modifiedNs = 0;  // nanoseconds since the epoch
-    std::uint64_t hash = 0;    // 64-bit FNV-1a of the bytes
+    std::uint64_t hash = 0;    // of the bytes; compared within one run only
 };
 
 // The stamp of the regular file at `path`; `exists` is false when the path

@@ -101,12 +101,14 @@ public:
         endInsertRows();
     }
 
-    // Keeps the first `count` table rows.
+    // Keeps the first `count` table rows. Rows the view has not heard of yet
+    // go without a word to it.
     void Truncate(int count) {
-        ShowPending();
         if (count >= shown_) {
+            rows_.resize(std::min(rows_.size(), static_cast<size_t>(count)));
             return;
         }
+        rows_.resize(static_cast<size_t>(shown_));
         beginRemoveRows(QModelIndex(), count, shown_ - 1);
         rows_.resize(static_cast<size_t>(count));
         shown_ = count;

@@ -197,3 +197,74 @@ TEST_F(CellEditorPiece, TheCommitStoresIntoThePageTheEditStartedOn) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> GridRows(const TableGrid& grid) {
+    std::vector<std::string> out;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        std::string row;
+        for (int c = 0; c < grid.Cols(); ++c) {
+            row += (c ? "|" : "") + grid.TextMatrix(r, c);
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+// The table rows the view shows, as "a|b" texts.
+std::vector<std::string> ViewRows(const TableGrid& grid) {
+    const QAbstractItemModel* model = grid.View()->model();
+    std::vector<std::string> out;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        std::string row;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            row += (c ? "|" : "") + model->index(r, c).data().toString().toStdString();
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+TEST(TableGridPiece, RowsCountFromTheHeadingRowAndTheViewShowsTheSame) {
+    TableGrid grid;
+    grid.SetCols(2);
+    grid.SetTextMatrix(0, 0, "F");
+    grid.SetTextMatrix(0, 1, "C");
+    grid.AddItem("1\t10");
+    grid.AddItem("3\t30\tsurplus");
+    grid.AddItem("4");
+    grid.AddItem("2\t20", 2);  // before grid row 2
+    grid.AddItem("0\t0", 1);
+    grid.AddItem("9\t90", 99);  // out of range: at the end
+    EXPECT_EQ(GridRows(grid),
+              (std::vector<std::string>{"F|C", "0|0", "1|10", "2|20", "3|30", "4|", "9|90"}));
+    EXPECT_EQ(ViewRows(grid),
+              (std::vector<std::string>{"0|0", "1|10", "2|20", "3|30", "4|", "9|90"}));
+    EXPECT_EQ(grid.View()->model()->headerData(1, Qt::Horizontal).toString(), "C");
+
+    grid.SetCurrentCell(3, 1);
+    EXPECT_EQ(grid.CurrentRow(), 3);
+    EXPECT_EQ(grid.CurrentCol(), 1);
+    EXPECT_EQ(grid.View()->currentIndex().row(), 2);
+    grid.RemoveRow(3);
+    grid.RemoveRow(0);   // the heading row stays
+    grid.RemoveRow(99);  // nothing
+    EXPECT_EQ(GridRows(grid),
+              (std::vector<std::string>{"F|C", "0|0", "1|10", "3|30", "4|", "9|90"}));
+    grid.SetCurrentCell(0, 0);  // no table row
+    EXPECT_EQ(grid.CurrentRow(), 0);
+
+    // Cut back while rows added since are not yet shown, then grown again.
+    grid.AddItem("7\t70");
+    grid.SetRows(3);
+    grid.SetTextMatrix(2, 1, "11");
+    grid.SetRows(4);
+    EXPECT_EQ(GridRows(grid), (std::vector<std::string>{"F|C", "0|0", "1|11", "|"}));
+    EXPECT_EQ(ViewRows(grid), (std::vector<std::string>{"0|0", "1|11", "|"}));
+    grid.SetRows(0);
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.View()->model()->rowCount(), 0);
+}
+
+}  // namespace
