@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UserDialogs.h"
 
 namespace {
@@ -107,6 +108,16 @@ frmDueOverview::frmDueOverview(QWidget* parent) : QDialog(parent) {
 
     lblShown_ = new QLabel(this);
     lblShown_->setObjectName("lblShown");
+    // What could not be read (a missing folder, an unreadable station record):
+    // said under the list rather than in a box, the rows that could be read
+    // are still of use.
+    lblProblems_ = new QLabel(this);
+    lblProblems_->setObjectName("lblProblems");
+    lblProblems_->setWordWrap(true);
+    lblProblems_->setVisible(false);
+    QPalette warning = lblProblems_->palette();
+    warning.setColor(QPalette::WindowText, QColor(0x9C, 0x1C, 0x10));
+    lblProblems_->setPalette(warning);
     btnExportCsv_ = new QPushButton(QStringLiteral("Export CSV..."), this);
     btnExportCsv_->setObjectName("btnExportCsv");
     btnExportCsv_->setAutoDefault(false);
@@ -121,6 +132,7 @@ frmDueOverview::frmDueOverview(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(grdDue_, 1);
+    layout->addWidget(lblProblems_);
     layout->addLayout(buttons);
 
     connect(txtFilter_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -146,6 +158,12 @@ void frmDueOverview::Refresh() {
     options.withinDays = udWithin_->value();
     DueReport report = BuildDueReport(options);
     rows_ = std::move(report.rows);
+    QStringList problems;
+    for (const std::string& e : report.errors) {
+        problems << platform::FromPath(e);
+    }
+    lblProblems_->setText(problems.join(QLatin1Char('\n')));
+    lblProblems_->setVisible(!problems.isEmpty());
     lblToday_->setText(QStringLiteral("Today: ") +
                        Utf8(DateText(options.today.year, options.today.month, options.today.day)));
     Fill();

@@ -56,6 +56,7 @@ private:
     QSpinBox* udWithin_ = nullptr;
     QTableView* grdDue_ = nullptr;
     QLabel* lblShown_ = nullptr;
+    QLabel* lblProblems_ = nullptr;
     QPushButton* btnExportCsv_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     QStandardItemModel* model_ = nullptr;

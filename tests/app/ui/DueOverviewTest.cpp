@@ -173,6 +173,19 @@ TEST_F(DueOverviewTest, DaysLeftFirstWithStatusTextsColoursAndStations) {
     EXPECT_TRUE(dialogs_.messages().empty());
 }
 
+TEST_F(DueOverviewTest, WhatCouldNotBeReadIsSaidUnderTheList) {
+    Open();
+    auto* problems = form_->findChild<QLabel*>("lblProblems");
+    EXPECT_TRUE(problems->isHidden());
+    gStationDir = tmp_ / "gone";
+    form_->Refresh();
+    EXPECT_FALSE(problems->isHidden());
+    EXPECT_EQ(problems->text().toStdString(),
+              "The station data directory " + (tmp_ / "gone") + " does not exist.");
+    EXPECT_EQ(Column(frmDueOverview::ColStations), (Texts{"", "", "", "", ""}));
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
 TEST_F(DueOverviewTest, EveryColumnSortsAndDaysLeftSortAsNumbers) {
     Open();
     ClickHeader(frmDueOverview::ColSerial);
