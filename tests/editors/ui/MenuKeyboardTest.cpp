@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CalStore.h"
 #include "app/Globals.h"
@@ -82,6 +83,17 @@ TEST_F(MenuKeyboard, TabIntoTheSerialListSelectsItsRowAndEditOpensIt) {
     form_->findChild<QPushButton*>("btnEdit")->click();
     EXPECT_EQ(opened, "US00002");
     EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(MenuKeyboard, TabFollowsTheWindowLeftToRight) {
+    List("LstInstrment")->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> walk;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(walk, (std::vector<std::string>{"lstSerialNumber", "btnAdd", "btnEdit", "btnDelete",
+                                              "btnReturn", "LstInstrment"}));
 }
 
 }  // namespace
