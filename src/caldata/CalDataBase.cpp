@@ -14,34 +14,17 @@ namespace {
 
 const std::string kEmpty;
 
-bool IsLineBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == 8 || c == 11 ||
-           c == 12;
-}
-
-std::string TrimField(std::string_view text) {
-    while (!text.empty() && IsLineBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsLineBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // CalTable
 
 CalTable::CalTable(int cols, int rows)
-    : cols_(cols < 1 ? 1 : cols),
-      cells_(static_cast<size_t>(rows < 0 ? 0 : rows),
-             std::vector<std::string>(static_cast<size_t>(cols_))) {}
+    : cols_(cols < 1 ? 1 : cols), cells_(static_cast<size_t>(rows < 0 ? 0 : rows) * cols_) {}
 
 int CalTable::UsedRows() const {
     int n = 0;
-    while (n < Size() && !cells_[static_cast<size_t>(n)][0].empty()) {
+    while (n < Size() && !cells_[static_cast<size_t>(n) * cols_].empty()) {
         ++n;
     }
     return n;
@@ -51,7 +34,7 @@ const std::string& CalTable::Cell(int row, int col) const {
     if (row < 0 || row >= Size() || col < 0 || col >= cols_) {
         return kEmpty;
     }
-    return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    return cells_[static_cast<size_t>(row) * cols_ + static_cast<size_t>(col)];
 }
 
 void CalTable::SetCell(int row, int col, std::string text) {
@@ -59,17 +42,16 @@ void CalTable::SetCell(int row, int col, std::string text) {
         return;
     }
     if (row >= Size()) {
-        cells_.resize(static_cast<size_t>(row) + 1,
-                      std::vector<std::string>(static_cast<size_t>(cols_)));
+        // One flat store: growing by a row adds empty cells at its end, and
+        // the store itself grows geometrically.
+        cells_.resize((static_cast<size_t>(row) + 1) * cols_);
     }
-    cells_[static_cast<size_t>(row)][static_cast<size_t>(col)] = std::move(text);
+    cells_[static_cast<size_t>(row) * cols_ + static_cast<size_t>(col)] = std::move(text);
 }
 
 void CalTable::Clear() {
-    for (auto& row : cells_) {
-        for (auto& cell : row) {
-            cell.clear();
-        }
+    for (auto& cell : cells_) {
+        cell.clear();
     }
 }
 
@@ -96,31 +78,76 @@ std::string RightAlign(std::string_view text, size_t width) {
     return out;
 }
 
-std::vector<std::string> SplitRowLine(std::string_view line) {
+bool IsRowBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == 8 || c == 11 ||
+           c == 12;
+}
+
+void AssignRowField(std::string& field, std::string_view raw) {
+    while (!raw.empty() && IsRowBlank(raw.front())) {
+        raw.remove_prefix(1);
+    }
+    while (!raw.empty() && IsRowBlank(raw.back())) {
+        raw.remove_suffix(1);
+    }
+    field.assign(raw.data(), raw.size());
+    bool clean = true;
+    for (char c : field) {
+        if (c != ' ' && IsRowBlank(c)) {
+            clean = false;
+            break;
+        }
+    }
+    if (clean) {
+        return;  // the usual case: copied in one go
+    }
+    std::string out;
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
+            continue;
+        }
+        out += IsRowBlank(raw[i]) ? ' ' : raw[i];
+    }
+    field = std::move(out);
+}
+
+size_t SplitRowLine(std::string_view line, std::vector<std::string>& fields, size_t maxFields) {
     if (!line.empty()) {
         line.remove_prefix(1);
     }
-    if (line.find(':') == std::string_view::npos) {
-        return SplitWords(line);
-    }
-    std::vector<std::string> fields;
-    while (true) {
-        const size_t colon = line.find(':');
-        // As in the word splitting, a CR LF pair is one blank.
-        const std::string raw = TrimField(line.substr(0, colon));
-        std::string field;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
-                continue;
-            }
-            field += IsLineBlank(raw[i]) ? ' ' : raw[i];
+    size_t count = 0;
+    auto next = [&]() -> std::string& {
+        if (fields.size() <= count) {
+            fields.emplace_back();
         }
-        fields.push_back(std::move(field));
+        return fields[count++];
+    };
+    if (line.find(':') == std::string_view::npos) {
+        // Written by hand with blanks only: the words.
+        for (std::string& word : SplitWords(line)) {
+            if (count == maxFields) {
+                break;
+            }
+            next() = std::move(word);
+        }
+        return count;
+    }
+    while (count < maxFields) {
+        const size_t colon = line.find(':');
+        AssignRowField(next(), line.substr(0, colon));
         if (colon == std::string_view::npos) {
-            return fields;
+            break;
         }
         line.remove_prefix(colon + 1);
     }
+    return count;
+}
+
+std::vector<std::string> SplitRowLine(std::string_view line) {
+    std::vector<std::string> fields;
+    fields.resize(SplitRowLine(line, fields, static_cast<size_t>(-1)));
+    return fields;
 }
 
 std::string EncodeCalDate(std::int16_t year, const std::string& month, std::int16_t day) {

@@ -31,7 +31,7 @@ public:
 
     int Cols() const { return cols_; }
     // Rows held, filled or not.
-    int Size() const { return static_cast<int>(cells_.size()); }
+    int Size() const { return static_cast<int>(cells_.size() / static_cast<size_t>(cols_)); }
     // Rows from row 0 up to the first whose column 0 is empty.
     int UsedRows() const;
 
@@ -47,7 +47,7 @@ public:
 
 private:
     int cols_;
-    std::vector<std::vector<std::string>> cells_;
+    std::vector<std::string> cells_;  // row by row, cols_ cells each
 };
 
 // The text right-aligned in a field: blanks added on the left; a longer text
@@ -62,6 +62,17 @@ std::string RightAlign(std::string_view text, size_t width);
 // ever holds a tab (which would shift the cells of the grid's tab-joined rows)
 // or a line break (which would break the saved file).
 std::vector<std::string> SplitRowLine(std::string_view line);
+// One field of a row line into `field`: blanks and control characters trimmed
+// at both ends; inside it a CR LF pair is one blank and every other control
+// character a blank.
+void AssignRowField(std::string& field, std::string_view raw);
+// Whether a character counts as a blank in a row line (blank, tab, CR, LF,
+// NUL, backspace, vertical tab, form feed).
+bool IsRowBlank(char c);
+// The same into `fields`, reusing its strings, and only the first `maxFields`
+// cells; returns how many it stored (entries beyond that are left as they
+// were).
+size_t SplitRowLine(std::string_view line, std::vector<std::string>& fields, size_t maxFields);
 
 // The date form of a file: year digits, month number and day as two digits
 // each ("20050112"; a new object's year 0, empty month, day 0 give "00000").
@@ -129,6 +140,10 @@ protected:
     virtual void EndBodyRead() {}
     // Appends the body lines, written after the six header lines.
     virtual void WriteBody(std::vector<std::string>& lines) const = 0;
+
+    // Scratch fields for splitting row lines while a file is read, kept so
+    // the rows of a long file reuse them.
+    std::vector<std::string> rowFields_;
 
 private:
     platform::Result LoadFile(const std::string& path);

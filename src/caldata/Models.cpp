@@ -7,6 +7,7 @@
 #include "caldata/cInstrPW.h"
 #include "caldata/cInstrRS400A.h"
 #include "caldata/cifCaldata.h"
+#include "common/Text.h"
 
 namespace caldata {
 
@@ -68,22 +69,6 @@ constexpr std::array<ModelInfo, 11> kModels = {
     Attenuator("AT50H", &Make<cInstrAT50H>, "5.00E07"),
 };
 
-constexpr char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::span<const ModelInfo> AllModels() {
@@ -92,7 +77,7 @@ std::span<const ModelInfo> AllModels() {
 
 const ModelInfo* FindModel(std::string_view number) {
     for (const ModelInfo& model : kModels) {
-        if (SameIgnoringCase(model.number, number)) {
+        if (EqualsIgnoringCase(model.number, number)) {
             return &model;
         }
     }

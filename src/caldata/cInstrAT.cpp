@@ -76,10 +76,10 @@ void cInstrAttenuator::ReadBodyLine(const std::string& line, platform::TextItemR
     if (line.empty() || line[0] != '*') {
         return;
     }
-    const std::vector<std::string> cells = SplitRowLine(line);
+    const size_t n = SplitRowLine(line, rowFields_, kCols);
     for (int c = 0; c < kCols; ++c) {
-        table_.SetCell(nextRow_, c,
-                       static_cast<size_t>(c) < cells.size() ? cells[static_cast<size_t>(c)] : "");
+        const auto i = static_cast<size_t>(c);
+        table_.SetCell(nextRow_, c, i < n ? std::move(rowFields_[i]) : std::string());
     }
     ++nextRow_;
 }

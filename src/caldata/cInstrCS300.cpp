@@ -258,7 +258,7 @@ bool cCapacitorSet::OnHeaderField(const std::string& upperName, const std::strin
     int tableRow = 0;
     while (!lines.AtEnd()) {
         const std::string line = lines.ReadTextLine();
-        if (ToUpperAscii(line) == "!END") {
+        if (EqualsIgnoringCase(line, "!END")) {
             break;
         }
         const std::string text = TrimBlanks(TrimAtNull(line));
@@ -276,8 +276,8 @@ bool cCapacitorSet::ReadRowLine(int page, int tableRow, const std::string& line)
     // The cells are the fields between the colons (blank-separated words in a
     // row written by hand without colons), so an empty cell or one holding a
     // blank does not shift the cells after it.
-    const std::vector<std::string> words = SplitRowLine(line);
-    auto word = [&](size_t i) { return i < words.size() ? words[i] : std::string(); };
+    const size_t n = SplitRowLine(line, rowFields_, kCols);
+    auto word = [&](size_t i) { return i < n ? rowFields_[i] : std::string(); };
     if (word(0).empty()) {
         // No frequency: not a row. Taking it would end the page's table here,
         // showing it once and losing it and every row after it at the save.

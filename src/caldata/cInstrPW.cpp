@@ -72,9 +72,9 @@ void cInstrPowerSensor::ReadBodyLine(const std::string& line, platform::TextItem
     if (line.empty() || line[0] != '*') {
         return;
     }
-    const std::vector<std::string> cells = SplitRowLine(line);
-    table_.SetCell(nextRow_, 0, cells.size() > 0 ? cells[0] : "");
-    table_.SetCell(nextRow_, 1, cells.size() > 1 ? cells[1] : "");
+    const size_t n = SplitRowLine(line, rowFields_, 2);
+    table_.SetCell(nextRow_, 0, n > 0 ? std::move(rowFields_[0]) : std::string());
+    table_.SetCell(nextRow_, 1, n > 1 ? std::move(rowFields_[1]) : std::string());
     ++nextRow_;
 }
 

@@ -123,38 +123,36 @@ bool IsPpmText(const std::string& text) {
     return text.size() >= 3 && (text.back() == 'm' || text.back() == 'M');
 }
 
-bool IsControlBlank(char c) {
-    return c == '\t' || c == '\r' || c == '\n' || c == 8 || c == 11 || c == 12;
-}
-
-// The fields of a row line (its "*" already removed): control characters
-// become blanks, the text is cut at every ":" and each field is trimmed. At
-// most sixteen fields.
-std::vector<std::string> SplitFields(std::string text) {
-    for (char& c : text) {
-        if (IsControlBlank(c)) {
-            c = ' ';
+// The fields of a row line (its "*" already removed) into `fields`: control
+// characters are blanks, the text is cut at every ":" and each field is
+// trimmed. At most sixteen fields; returns how many.
+size_t SplitFields(std::string_view text, std::vector<std::string>& fields) {
+    while (!text.empty() && IsRowBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsRowBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    size_t count = 0;
+    while (!text.empty() && count < 16) {
+        if (fields.size() <= count) {
+            fields.emplace_back();
         }
-    }
-    std::string_view rest = text;
-    std::string trimmed = TrimBlanks(rest);
-    rest = trimmed;
-    std::vector<std::string> fields;
-    if (rest.empty()) {
-        return fields;
-    }
-    while (true) {
-        const size_t colon = rest.find(':');
-        fields.push_back(TrimBlanks(rest.substr(0, colon)));
+        const size_t colon = text.find(':');
+        AssignRowField(fields[count++], text.substr(0, colon));
         if (colon == std::string_view::npos) {
             break;
         }
-        rest.remove_prefix(colon + 1);
+        text.remove_prefix(colon + 1);
+        if (text.empty() && count < 16) {
+            // A colon at the end: an empty last field.
+            if (fields.size() <= count) {
+                fields.emplace_back();
+            }
+            fields[count++].clear();
+        }
     }
-    if (fields.size() > 16) {
-        fields.resize(16);
-    }
-    return fields;
+    return count;
 }
 
 // The page whose rows follow a "!" line, and how many heading lines after it
@@ -441,33 +439,41 @@ void cInstrRS400A::ReadSectionRows(int page, platform::TextItemReader& lines) {
     // double quote is an ordinary character.
     int tableRow = 0;
     while (!lines.AtEnd()) {
-        std::string line = lines.ReadRawLine();
-        if (ToUpperAscii(line) == "!END") {
+        const std::string line = lines.ReadRawLine();
+        if (EqualsIgnoringCase(line, "!END")) {
             return;
         }
-        for (char& c : line) {
-            if (c == '\r' || c == '\n') {
-                c = ' ';
-            }
+        // Cut at the first NUL; blanks (and line breaks, which count as
+        // blanks) trimmed at both ends.
+        std::string_view text = line;
+        text = text.substr(0, text.find('\0'));
+        while (!text.empty() &&
+               (text.front() == ' ' || text.front() == '\r' || text.front() == '\n')) {
+            text.remove_prefix(1);
         }
-        const std::string text = TrimBlanks(TrimAtNull(line));
+        while (!text.empty() &&
+               (text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) {
+            text.remove_suffix(1);
+        }
         if (text.size() <= 1) {
             continue;  // an empty line, or a "*" with nothing after it
         }
-        ReadRowFields(page, tableRow, SplitFields(text.substr(1)));
+        const size_t n = SplitFields(text.substr(1), rowFields_);
+        ReadRowFields(page, tableRow, n);
         ++tableRow;
     }
 }
 
-void cInstrRS400A::ReadRowFields(int page, int tableRow, const std::vector<std::string>& fields) {
+void cInstrRS400A::ReadRowFields(int page, int tableRow, size_t count) {
+    const std::vector<std::string>& fields = rowFields_;
     CalTable& table = pages_[static_cast<size_t>(page)];
     const int gridRow = tableRow + 1;
-    if (fields.empty() || fields[0].empty()) {
+    if (count == 0 || fields[0].empty()) {
         return;  // no model or frequency: the row keeps what it had
     }
     // An empty field empties its cell (the file says there is nothing); the
     // fields after it are read all the same, and missing ones keep their text.
-    for (size_t i = 0; i < fields.size() && i < kStoreCols; ++i) {
+    for (size_t i = 0; i < count && i < kStoreCols; ++i) {
         const int col = static_cast<int>(i);
         const std::string& field = fields[i];
         if (!IsPpmPercentColumn(page, col)) {

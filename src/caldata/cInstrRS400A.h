@@ -72,7 +72,8 @@ private:
     std::string CellText(int page, int col, int gridRow, const std::string& entered,
                          const std::string& unitChoice) const;
     void ReadSectionRows(int page, platform::TextItemReader& lines);
-    void ReadRowFields(int page, int tableRow, const std::vector<std::string>& fields);
+    // The first `count` fields of rowFields_ into a table row.
+    void ReadRowFields(int page, int tableRow, size_t count);
     // The cell of a ppm/% column for a field of the file.
     std::string UncertaintyCell(int page, int col, int gridRow, const std::string& field) const;
 

@@ -89,17 +89,29 @@ Decimal ToDecimal(double value) {
         return d;
     }
     char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-    const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+    // The shortest form that reads back as the value is, when it has at most
+    // 15 significant digits, also the value at 15 digits (a double holds 15
+    // decimal digits exactly); it is much cheaper to find than a fixed
+    // precision. Longer ones are rounded to 15 digits.
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+    if (text.find('e') > 16) {  // "d." and more than 14 further digits
+        res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                            14);
+        text = std::string_view(buf, static_cast<size_t>(res.ptr - buf));
+    }
     // d.dddddddddddddde[+-]xx
     const size_t e = text.find('e');
+    d.digits.reserve(e);
     for (size_t i = 0; i < e; ++i) {
         if (IsDigit(text[i])) {
-            d.digits += text[i];
+            d.digits.push_back(text[i]);
         }
     }
-    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                    exponent);
     d.intLen = exponent + 1;
     d.Normalise();
     return d;
@@ -260,57 +272,48 @@ int ShownDecimals(const Decimal& d, const Mask& m) {
 }  // namespace
 
 double NumericValue(std::string_view text) {
+    // Finds the number's extent and converts it in place: no copy is made.
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
         ++i;
     }
-    std::string number;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        if (text[i] == '-') {
-            number += '-';
-        }
+    if (i < text.size() && text[i] == '+') {
+        ++i;  // the converter takes no plus sign
+    }
+    const size_t start = i;
+    if (i < text.size() && text[i] == '-' && !(start > 0 && text[start - 1] == '+')) {
         ++i;
     }
     size_t digits = 0;
-    std::string whole;
     while (i < text.size() && IsDigit(text[i])) {
-        whole += text[i++];
+        ++i;
         ++digits;
     }
-    std::string fraction;
     if (i < text.size() && text[i] == '.') {
         ++i;
         while (i < text.size() && IsDigit(text[i])) {
-            fraction += text[i++];
+            ++i;
             ++digits;
         }
     }
     if (digits == 0) {
         return 0;
     }
-    number += whole.empty() ? "0" : whole;
-    if (!fraction.empty()) {
-        number += '.' + fraction;
-    }
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         size_t j = i + 1;
-        std::string exponent = "e";
         if (j < text.size() && (text[j] == '-' || text[j] == '+')) {
-            if (text[j] == '-') {
-                exponent += '-';
-            }
             ++j;
         }
         const size_t first = j;
         while (j < text.size() && IsDigit(text[j])) {
-            exponent += text[j++];
+            ++j;
         }
         if (j > first) {
-            number += exponent;
+            i = j;
         }
     }
     double value = 0;
-    const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto res = std::from_chars(text.data() + start, text.data() + i, value);
     if (res.ec != std::errc() || !std::isfinite(value)) {
         return 0;
     }

@@ -47,6 +47,19 @@ std::string ToUpperAscii(std::string_view text) {
     return out;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> SplitWords(std::string_view line) {
     std::vector<std::string> words(kMaxWords);
     const int n = SplitWords(line, words);

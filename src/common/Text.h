@@ -17,6 +17,9 @@ std::string_view TrimBlanksView(std::string_view text);
 // ASCII letters in upper case; other characters as they are.
 std::string ToUpperAscii(std::string_view text);
 
+// Whether two texts are equal when ASCII letters are compared ignoring case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
 // Splits a line into blank-separated words (tabs, CR, LF, NUL, backspace,
 // vertical tab and form feed count as blanks; runs count as one). Words go to
 // words[0], words[1], ...; at most 30 words, and at most as many as the list
