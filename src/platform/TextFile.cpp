@@ -280,9 +280,11 @@ std::string TextItemReader::ReadLine() {
 std::string TextItemReader::ReadRawLine() {
     const size_t n = text_.size();
     const size_t start = pos_;
-    while (pos_ < n && text_[pos_] != '\n' &&
-           !(text_[pos_] == '\r' && pos_ + 1 < n && text_[pos_ + 1] == '\n')) {
-        ++pos_;
+    // The line ends at the first LF, or at the CR just before it.
+    const size_t lf = text_.find('\n', pos_);
+    pos_ = lf == std::string::npos ? n : lf;
+    if (pos_ > start && pos_ < n && text_[pos_ - 1] == '\r') {
+        --pos_;
     }
     std::string line = text_.substr(start, pos_ - start);
     if (pos_ < n && text_[pos_] == '\r') {
