@@ -103,8 +103,8 @@ TEST_F(StationFolders, IndexFiles) {
     EXPECT_FALSE(gone.message.empty());
 }
 
-// A full disk, for real: a 64 KiB tmpfs. The old index stays whole.
-TEST_F(StationFolders, IndexOnFullDiskKeepsTheOldOne) {
+// A full disk, for real: a 64 KiB tmpfs. The old index and record stay whole.
+TEST_F(StationFolders, FullDiskKeepsTheOldIndexAndRecord) {
     tmp_.MakeFolder("small");
     const std::string mountPoint = tmp_ / "small";
     if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
@@ -121,6 +121,20 @@ TEST_F(StationFolders, IndexOnFullDiskKeepsTheOldOne) {
     EXPECT_NE(full.message.find("INDEX"), std::string::npos) << full.message;
     EXPECT_EQ(ReadBytes(mountPoint + "/INDEX"), CrLf({"LINE1", "LINE2"}));
     EXPECT_EQ(ListStations(mountPoint), Names{});  // no temporary file left behind
+
+    // A record: the same.
+    InstrumentRecord r;
+    r.ModelNumber = "PW20A";
+    r.DueDay = "1";
+    r.DueMonth = "JAN";
+    r.DueYear = "2000";
+    ASSERT_EQ(SaveInstrumentRecord(mountPoint, r).outcome, RecordSaveOutcome::Saved);
+    const std::string saved = ReadBytes(mountPoint + "/PW20A");
+    r.Comment.assign(200000, 'c');
+    const RecordSaveResult failed = SaveInstrumentRecord(mountPoint, r);
+    EXPECT_EQ(failed.outcome, RecordSaveOutcome::CannotSave);
+    EXPECT_FALSE(failed.reason.empty());
+    EXPECT_EQ(ReadBytes(mountPoint + "/PW20A"), saved);
 }
 
 TEST_F(StationFolders, ClearMovesEverythingIncludingTheIndex) {

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <memory>
 
+#include <sys/mount.h>
+
 #include "StationUi.h"
 #include "editors/ui/UpDownSpinner.h"
 #include "platform/FileSystem.h"
@@ -556,6 +558,38 @@ TEST_F(StationEditorTest, AFailedIndexWriteIsReportedWithTheReason) {
     EXPECT_EQ(m.text.rfind("The station's index file could not be written.\r\n", 0), 0U) << m.text;
     EXPECT_NE(m.text.find("INDEX"), std::string::npos);
     EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+}
+
+}  // namespace
+
+namespace {
+
+// A station on a read-only volume, for real: nothing can be moved to the
+// trash. Clear says what remains instead of reporting success, and the
+// list shows it.
+TEST_F(StationEditorTest, ClearThatCannotMoveTheFilesSaysWhatFailed) {
+    tmp_.MakeFolder("st/RO");
+    const std::string mountPoint = St("RO");
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount(at.c_str()); }
+    } unmount{mountPoint};
+    tmp_.Write("st/RO/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x"));
+    ASSERT_EQ(mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    Open("RO");
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    Ok();
+    Press("btnClear");
+    ASSERT_EQ(dialogs_.messages().size(), 2U);
+    const MessageRequest& m = dialogs_.messages()[1];
+    EXPECT_EQ(m.text.rfind("Not all of the station data could be deleted.\r\n", 0), 0U) << m.text;
+    EXPECT_NE(m.text.find("PW20A"), std::string::npos) << m.text;
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(Exists(St("RO/PW20A")));
+    EXPECT_EQ(Texts(List()), Names{"PW20A"});
 }
 
 }  // namespace
