@@ -1,20 +1,15 @@
 #pragma once
 // One instrument record of a station: a text file named by the instrument's
-// model number, twelve labelled lines, each a fixed label (ending with a blank)
-// followed by the value, every line ended by CR LF. The test stations' software
-// reads these files, so the written bytes are fixed:
+// model number, exactly twelve lines, each a fixed label (ending with a
+// blank) followed by the value, every line ended by CR LF, in this order:
 //
-//   MODEL NUMBER <model>          ADDRESS TYPE <GP-IB|GPIO|SERIAL|NONE>
-//   SERIAL NUMBER <serial>        ADDRESS <bus address>
-//   STATION <text>                OPTIONS <options>
-//   AVAILABILITY <text>           CAL DUE DATE <day> <month name> <year>
-//   ASSET <text>  TRACE <text>    COMMENT <text>     CAL DATA <reference>
+//   MODEL NUMBER, SERIAL NUMBER, ADDRESS TYPE, ADDRESS, STATION, OPTIONS,
+//   AVAILABILITY, CAL DUE DATE (day, month name, year: "15 MAR 2002"),
+//   ASSET, TRACE, COMMENT, CAL DATA.
 //
-// (in the order MODEL NUMBER, SERIAL NUMBER, ADDRESS TYPE, ADDRESS, STATION,
-// OPTIONS, AVAILABILITY, CAL DUE DATE, ASSET, TRACE, COMMENT, CAL DATA).
-//
-// Texts are 8-bit file text; the file name is the model number in the host's
-// file-name encoding.
+// The test stations' software reads these files, so the written bytes are
+// fixed. Texts are 8-bit file text; the file name is the model number in the
+// host's file-name encoding.
 
 #include <cstdint>
 #include <optional>

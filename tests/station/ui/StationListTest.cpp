@@ -171,6 +171,26 @@ TEST_F(StationListTest, NoStationsIsADuplicateWhileThePlaceholderShows) {
     EXPECT_FALSE(Exists(St("No Stations")));
 }
 
+// Beside real stations "No Stations" is a name like any other: it is made,
+// opened and written to the index.
+TEST_F(StationListTest, NoStationsBesideRealStationsIsAStation) {
+    tmp_.MakeFolder("st/LINE1");
+    frmStationMain& f = Open();
+    Add("No Stations");
+    EXPECT_EQ(Texts(List()), (Names{"LINE1", "No Stations"}));
+    std::string station;
+    steps_.Then([&](QWidget* w) {
+        station = qobject_cast<frmStationModelList*>(w)->stStationName;
+        w->close();
+    });
+    ClickEntry(List(), "No Stations");
+    Click(&f, "btnEdit");
+    EXPECT_EQ(station, "No Stations");
+    Click(&f, "btnReturn");
+    EXPECT_EQ(ReadBytes(St("INDEX")), CrLf({"LINE1", "No Stations"}));
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
 TEST_F(StationListTest, HostileNamesAreRefusedAndCreateNothing) {
     tmp_.MakeFolder("st/LINE1");
     tmp_.Write("st/INDEX", "LINE1\r\n");
