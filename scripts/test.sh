@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless,
 # first in the normal build (GCC), then in the AddressSanitizer + UBSan build
-# (Clang 14). Warnings are errors in both. A test that skips itself fails
-# the run: every rule is checked on every run.
+# (Clang 14). Warnings are errors in both. In CI (CI=true, as root) a test
+# that skips itself fails the run, so every rule is checked there; on a
+# developer's machine (the real-tmpfs tests need root) a skip is only reported.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,6 +17,8 @@ for preset in default sanitize; do
     ctest --preset "${preset}" | tee "$log"
     if grep -q "tests did not run" "$log"; then
         echo "Some tests were skipped in the ${preset} build." >&2
-        exit 1
+        if [ "${CI:-}" = "true" ]; then
+            exit 1
+        fi
     fi
 done
