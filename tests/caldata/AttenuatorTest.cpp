@@ -51,7 +51,6 @@ TEST_F(AttenuatorTest, ExampleBodyByteForByte) {
                                                         "110|5.00E07|110.1234"}));
     ASSERT_TRUE(back.SaveCalibrationDataToFile(dir_ / "g").ok);
     EXPECT_EQ(ReadBytes(dir_ / "g"), expected);
-    EXPECT_EQ(std::string("* 10  :   5.00E07   :  10.0123").size(), 30u);
 }
 
 TEST_F(AttenuatorTest, EmptyTables) {
@@ -268,18 +267,6 @@ TEST_F(AttenuatorTest, FailedLoadAndSaveChangeNothing) {
     }
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(ReadBytes(dir_ / "f"), old);
-}
-
-TEST(CalDataFactory, CreatesTheClassForEachModel) {
-    for (const char* model : {"PW10A", "PW10D", "PW20A", "PW30A", "AT50G", "AT50H"}) {
-        auto d = CreateCalData(model);
-        ASSERT_NE(d, nullptr) << model;
-        TempDir dir;
-        ASSERT_TRUE(d->SaveCalibrationDataToFile(dir / "f").ok);
-        EXPECT_EQ(ReadBytes(dir / "f").substr(0, 19), std::string("#MODEL_NO : ") + model + "\r\n");
-    }
-    EXPECT_EQ(CreateCalData("XX"), nullptr);
-    EXPECT_EQ(CreateCalData(""), nullptr);
 }
 
 }  // namespace

@@ -338,7 +338,6 @@ TEST_F(CapacitorSetFileTest, ExamplePageSectionByteForByte) {
         "!END",
         "!",
     };
-    EXPECT_EQ(section[1].size(), 78u);
     std::vector<std::string> expected = Concat(EmptyHeader("CS300A"), {"!", kPreamble, "!"});
     expected = Concat(expected, section);
     for (const char* name : {"CS302A", "CS303A", "CS304A"}) {
@@ -360,8 +359,13 @@ TEST_F(CapacitorSetFileTest, EmptyTablesWriteOnlyThePageLines) {
     for (const char* name : {"CS301A", "CS302A", "CS303A", "CS304A"}) {
         expected = Concat(expected, EmptySection(name));
     }
-    EXPECT_EQ(expected.size(), 21u);
-    EXPECT_EQ(Save(a), platform::JoinCrLf(expected));
+    const std::string bytes = Save(a);
+    EXPECT_EQ(bytes, platform::JoinCrLf(expected));
+    size_t lines = 0;
+    for (size_t i = bytes.find("\r\n"); i != std::string::npos; i = bytes.find("\r\n", i + 2)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 21u);  // six header lines, three preamble lines, three per page
 }
 
 TEST_F(CapacitorSetFileTest, OptionDecidesWhetherTheFourthSectionIsWritten) {

@@ -205,7 +205,9 @@ TEST_F(HeaderTest, DateEncoding) {
     EXPECT_EQ(EncodeCalDate(2005, "XYZ", 40), "20050040");
 }
 
-TEST_F(HeaderTest, DatePartsAreStoredUnchanged) {
+// The parts are stored unchanged (no check), but the file can only keep a
+// month name: the unknown month is written "00" and reads back empty.
+TEST_F(HeaderTest, DatePartsAreStoredUnchangedAndTheFileKeepsWhatItCan) {
     ProbeModel m;
     m.SetCalDate(2005, "NOPE", 40);
     std::int16_t y, d;
@@ -213,6 +215,14 @@ TEST_F(HeaderTest, DatePartsAreStoredUnchanged) {
     m.GetCalDate(y, mo, d);
     EXPECT_EQ(y, 2005);
     EXPECT_EQ(mo, "NOPE");
+    EXPECT_EQ(d, 40);
+    ASSERT_TRUE(m.SaveCalibrationDataToFile(dir_ / "f").ok);
+    EXPECT_NE(ReadBytes(dir_ / "f").find("#CAL_DATE : 20050040\r\n"), std::string::npos);
+    ProbeModel back;
+    ASSERT_TRUE(back.LoadCalibrationDataFromFile(dir_ / "f").ok);
+    back.GetCalDate(y, mo, d);
+    EXPECT_EQ(y, 2005);
+    EXPECT_EQ(mo, "");
     EXPECT_EQ(d, 40);
 }
 

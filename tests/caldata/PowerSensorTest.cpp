@@ -162,7 +162,6 @@ TEST_F(PowerSensorTest, LongTextsAreWrittenWholeAndReadBack) {
     const std::string line =
         "*123456.78:    100.00000     :    0.0    :     0.0    :    0.0    :     0.0  ";
     EXPECT_NE(bytes.find("\r\n" + line + "\r\n"), std::string::npos);
-    EXPECT_EQ(line.size(), 77u);
     EXPECT_NE(bytes.find("\r\n*      50:    1234567     : (Ref.)    :"), std::string::npos);
 
     cInstrPW20A back;

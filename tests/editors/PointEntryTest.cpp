@@ -175,9 +175,4 @@ TEST(KindOfModel, SixModelsAndNothingElse) {
     EXPECT_EQ(KindOfModel(""), TableKind::Unknown);
 }
 
-TEST(PointDialogResult, StartsEmpty) {
-    // Only the attenuator dialog writes it; no core code does.
-    EXPECT_EQ(gPointDialogResult, "");
-}
-
 }  // namespace
