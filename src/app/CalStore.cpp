@@ -15,6 +15,9 @@ std::vector<CalListEntry> gCalList;
 namespace {
 
 constexpr size_t kMaxSubFolders = 256;
+// How much of a file the listing reads first; enough for the header of every
+// file the program writes.
+constexpr size_t kHeaderBytes = 1024;
 
 // A name with no extension: no dot anywhere (this also leaves out "." and "..").
 bool HasNoExtension(std::string_view name) {
@@ -71,10 +74,10 @@ bool IsListedFirstLine(std::string_view first) {
 // not a calibration file (an older-form first line holding a line break). A
 // file that ends before all header lines keeps what it had: the fields it does
 // not reach stay empty.
-bool ReadListEntry(platform::TextItemReader& reader, CalListEntry& entry) {
+bool ReadListEntry(platform::TextItemView& reader, CalListEntry& entry) {
     // Whole lines are read, so a value with a comma stays whole; a line that
     // begins with a double quote still runs to its closing quote.
-    const std::string first = reader.ReadLine();
+    const std::string_view first = reader.ReadLine();
     if (!first.empty() && first[0] == '#') {
         entry.ModelNumber = HeaderValue(first);
         for (int item = 2; item <= 6 && !reader.AtEnd(); ++item) {
@@ -120,7 +123,7 @@ bool ReadListEntry(platform::TextItemReader& reader, CalListEntry& entry) {
     if (reader.AtEnd()) {
         return true;
     }
-    const std::string date = reader.ReadLine();
+    const std::string_view date = reader.ReadLine();
     entry.CalDay = DatePart(Mid(date, 0, 2));
     entry.CalMonth = GetMonthNumber(Mid(date, 2, 3));
     entry.CalYear = DatePart(Right(date, 4));
@@ -143,8 +146,9 @@ bool ListSubFolders(const std::string& folder, std::vector<std::string>& names) 
             continue;
         }
         // A file, or a folder with nothing in it, is shown as "*" (left out).
+        // Only the first entry of a model folder is looked at.
         const bool hasContents =
-            e.isFolder && !platform::ListFolder(platform::JoinPath(folder, e.name)).empty();
+            e.isFolder && platform::FolderHasEntries(platform::JoinPath(folder, e.name));
         names.push_back(hasContents ? ToUpperAscii(e.name) : std::string("*"));
     }
     if (names.empty()) {
@@ -158,22 +162,34 @@ std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder) {
     if (modelFolder.empty()) {
         return list;
     }
-    for (const platform::DirEntry& e : platform::ListFolder(modelFolder)) {
-        if (!HasNoExtension(e.name) || !IsCalFileName(e.name)) {
-            continue;
-        }
-        CalListEntry entry;
-        entry.Path = platform::JoinPath(modelFolder, e.name);
-        platform::TextItemReader reader{std::string()};
-        // A name that cannot be read as a file (a folder, no rights) is not
-        // listed: no window could open it.
-        if (!platform::OpenTextReader(entry.Path, reader)) {
-            continue;
-        }
-        if (ReadListEntry(reader, entry)) {
-            list.push_back(std::move(entry));
-        }
-    }
+    // Only regular files are read, and of them only the start: the header
+    // lines stand within the first few hundred bytes of every file. A name
+    // that cannot be read as a file (a folder, a pipe, a device, no rights,
+    // too large) is not listed: no window could open it.
+    platform::ReadFolderFileStarts(
+        modelFolder, kHeaderBytes,
+        [](const platform::DirEntry& e) { return HasNoExtension(e.name) && IsCalFileName(e.name); },
+        [&](const platform::DirEntry& e, std::string_view bytes, bool whole) {
+            CalListEntry entry;
+            entry.Path = platform::JoinPath(modelFolder, e.name);
+            platform::TextItemView reader(bytes);
+            bool listed = ReadListEntry(reader, entry);
+            if (!whole && reader.Position() >= bytes.size()) {
+                // The header runs past what was read (very long values): read
+                // the whole file, within the size limit, and take it again.
+                std::string all;
+                if (!platform::ReadFileBytes(entry.Path, all)) {
+                    return;
+                }
+                entry = CalListEntry{};
+                entry.Path = platform::JoinPath(modelFolder, e.name);
+                platform::TextItemView again(all);
+                listed = ReadListEntry(again, entry);
+            }
+            if (listed) {
+                list.push_back(std::move(entry));
+            }
+        });
     return list;
 }
 
@@ -186,7 +202,7 @@ int ListSerialFiles(const std::string& modelFolder) {
 }
 
 bool IsListedAsCalFile(const std::string& bytes) {
-    platform::TextItemReader reader(bytes);
+    platform::TextItemView reader(bytes);
     return IsListedFirstLine(reader.ReadLine());
 }
 

@@ -17,6 +17,10 @@ int FileOps::Open(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
 
+int FileOps::OpenAt(int folderFd, const char* name, int flags, mode_t mode) {
+    return ::openat(folderFd, name, flags, mode);
+}
+
 ssize_t FileOps::Read(int fd, void* buffer, size_t count) {
     return ::read(fd, buffer, count);
 }
@@ -43,6 +47,10 @@ int FileOps::Unlink(const char* path) {
 
 int FileOps::Fstat(int fd, struct stat* info) {
     return ::fstat(fd, info);
+}
+
+int FileOps::Stat(const char* path, struct stat* info) {
+    return ::stat(path, info);
 }
 
 int FileOps::Lstat(const char* path, struct stat* info) {

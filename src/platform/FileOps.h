@@ -1,7 +1,8 @@
 #pragma once
 // The system calls through which the program reads and replaces its files.
 // Everything in the platform layer that opens, reads, writes, syncs, closes,
-// renames or removes a file goes through CurrentFileOps(), so a test can
+// renames or removes a file goes through CurrentFileOps() (folder listings
+// do not), so a test can
 // install its own FileOps that fails one chosen call the way a full disk, a
 // failing device or a refused rename would. Each call behaves exactly like
 // the POSIX call of the same name: -1 with errno set on failure.
@@ -18,6 +19,7 @@ public:
     virtual ~FileOps() = default;
 
     virtual int Open(const char* path, int flags, mode_t mode);
+    virtual int OpenAt(int folderFd, const char* name, int flags, mode_t mode);
     virtual ssize_t Read(int fd, void* buffer, size_t count);
     virtual ssize_t Write(int fd, const void* buffer, size_t count);
     virtual int Fsync(int fd);
@@ -25,6 +27,7 @@ public:
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
     virtual int Fstat(int fd, struct stat* info);
+    virtual int Stat(const char* path, struct stat* info);
     virtual int Lstat(const char* path, struct stat* info);
     virtual int Fchmod(int fd, mode_t mode);
     virtual int Fchown(int fd, uid_t owner, gid_t group);

@@ -1,13 +1,20 @@
 #include "platform/FileSystem.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <system_error>
 
+#include "platform/FileOps.h"
 #include "platform/Path.h"
 #include "platform/QtPath.h"
 #include "platform/TextFile.h"
@@ -16,10 +23,115 @@ namespace platform {
 namespace {
 
 constexpr auto& Q = ToQPath;
-constexpr auto& S = FromQPath;
 
 char Fold(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string Why(int error) {
+    return std::generic_category().message(error);
+}
+
+bool IsDots(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+Result NotARegularFile(const std::string& path, mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return Result::Fail(path + " is a folder, not a file.");
+    }
+    const char* what = S_ISFIFO(mode)                   ? "a named pipe"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : "no regular file";
+    return Result::Fail(path + " is " + what + ", not a file, so it was not read.");
+}
+
+Result TooLarge(const std::string& path, long long size) {
+    return Result::Fail("The file " + path + " is too large to be read (" + std::to_string(size) +
+                        " bytes; no file of the program is larger than " +
+                        std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB).");
+}
+
+// Opens `path` for reading when it is a regular file of sane size, checked
+// again on the open descriptor (the name may have been replaced meanwhile).
+// Non-blocking, so not even a pipe slipped in between can hang the open.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+Result OpenRegularFile(FileOps& ops, const std::string& path, int& fd, struct stat& info,
+                       int folderFd = -1, const char* name = nullptr) {
+    fd = name != nullptr ? ops.OpenAt(folderFd, name, kReadFlags, 0)
+                         : ops.Open(path.c_str(), kReadFlags, 0);
+    if (fd < 0) {
+        return Result::Fail("Cannot open " + path + ": " + Why(errno));
+    }
+    Result r = Result::Ok();
+    if (ops.Fstat(fd, &info) != 0) {
+        r = Result::Fail("Cannot read " + path + ": " + Why(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        r = NotARegularFile(path, info.st_mode);
+    } else if (info.st_size > kMaxFileBytes) {
+        r = TooLarge(path, static_cast<long long>(info.st_size));
+    }
+    if (!r) {
+        ops.Close(fd);
+        fd = -1;
+    }
+    return r;
+}
+
+// Reads up to `limit` bytes of the open file whose size is `size` into
+// `buffer` (resized to what was read), then closes it.
+Result ReadOpenFile(FileOps& ops, int fd, const std::string& path, long long size, size_t limit,
+                    std::string& buffer, bool& whole) {
+    const size_t want = std::min(static_cast<size_t>(size), limit);
+    buffer.resize(want);
+    size_t got = 0;
+    Result r = Result::Ok();
+    while (got < want) {
+        const ssize_t n = ops.Read(fd, buffer.data() + got, want - got);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            r = Result::Fail("Cannot read " + path + ": " + Why(errno));
+            break;
+        }
+        if (n == 0) {
+            break;  // the file got shorter since it was opened
+        }
+        got += static_cast<size_t>(n);
+    }
+    ops.Close(fd);
+    buffer.resize(got);
+    whole = got < want || want == static_cast<size_t>(size);
+    return r;
+}
+
+// The entries of an open folder, in listing order.
+std::vector<DirEntry> ReadEntries(DIR* dir) {
+    std::vector<DirEntry> out;
+    while (const dirent* e = ::readdir(dir)) {
+        if (IsDots(e->d_name)) {
+            continue;
+        }
+        DirEntry entry{e->d_name};
+        unsigned char type = e->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            // A link counts as what it points to.
+            struct stat info {};
+            type = ::fstatat(::dirfd(dir), e->d_name, &info, 0) != 0 ? DT_UNKNOWN
+                   : S_ISDIR(info.st_mode)                           ? DT_DIR
+                   : S_ISREG(info.st_mode)                           ? DT_REG
+                                                                     : DT_UNKNOWN;
+        }
+        entry.isFolder = type == DT_DIR;
+        entry.isFile = type == DT_REG;
+        out.push_back(std::move(entry));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const DirEntry& x, const DirEntry& y) { return NtfsNameLess(x.name, y.name); });
+    return out;
 }
 
 }  // namespace
@@ -40,28 +152,69 @@ bool NtfsNameLess(std::string_view a, std::string_view b) {
 }
 
 std::vector<DirEntry> ListFolder(std::string_view folder) {
-    std::vector<DirEntry> out;
-    QDir dir(Q(folder));
-    if (!dir.exists()) {
-        return out;
+    const std::string path(folder);
+    DIR* dir = path.empty() ? nullptr : ::opendir(path.c_str());
+    if (dir == nullptr) {
+        return {};
     }
-    const QFileInfoList infos = dir.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    out.reserve(static_cast<size_t>(infos.size()));
-    for (const QFileInfo& info : infos) {
-        out.push_back(DirEntry{S(info.fileName()), info.isDir()});
-    }
-    std::sort(out.begin(), out.end(),
-              [](const DirEntry& x, const DirEntry& y) { return NtfsNameLess(x.name, y.name); });
+    std::vector<DirEntry> out = ReadEntries(dir);
+    ::closedir(dir);
     return out;
 }
 
+void ReadFolderFileStarts(
+    std::string_view folder, size_t limit, const std::function<bool(const DirEntry&)>& wanted,
+    const std::function<void(const DirEntry&, std::string_view bytes, bool whole)>& take) {
+    const std::string path(folder);
+    DIR* dir = path.empty() ? nullptr : ::opendir(path.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    FileOps& ops = CurrentFileOps();
+    std::string buffer;
+    buffer.reserve(limit);
+    for (const DirEntry& e : ReadEntries(dir)) {
+        if (!e.isFile || !wanted(e)) {
+            continue;
+        }
+        // Opened relative to the open folder: the path is walked only once.
+        int fd = -1;
+        struct stat info {};
+        bool whole = false;
+        if (OpenRegularFile(ops, e.name, fd, info, ::dirfd(dir), e.name.c_str()) &&
+            ReadOpenFile(ops, fd, e.name, static_cast<long long>(info.st_size), limit, buffer,
+                         whole)) {
+            take(e, buffer, whole);
+        }
+    }
+    ::closedir(dir);
+}
+
+bool FolderHasEntries(std::string_view folder) {
+    const std::string path(folder);
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsDots(e->d_name)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
 bool IsFolder(std::string_view path) {
-    return !path.empty() && QFileInfo(Q(path)).isDir();
+    struct stat info {};
+    return !path.empty() && ::stat(std::string(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool IsFile(std::string_view path) {
-    return !path.empty() && QFileInfo(Q(path)).isFile();
+    struct stat info {};
+    return !path.empty() && ::stat(std::string(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 Result MakeFolder(std::string_view path) {
@@ -85,27 +238,39 @@ Result MakeFolder(std::string_view path) {
     return Result::Ok();
 }
 
-Result ReadFileBytes(std::string_view path, std::string& bytes) {
-    QFile file(Q(path));
-    if (QFileInfo(file).isDir()) {
-        return Result::Fail(std::string(path) + " is a folder, not a file.");
+Result ReadFileBytes(std::string_view pathView, std::string& bytes) {
+    FileOps& ops = CurrentFileOps();
+    const std::string path(pathView);
+    struct stat info {};
+    if (ops.Stat(path.c_str(), &info) != 0) {
+        return Result::Fail("Cannot open " + path + ": " + Why(errno));
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Result::Fail("Cannot open " + std::string(path) + ": " +
-                            file.errorString().toStdString());
+    if (!S_ISREG(info.st_mode)) {
+        return NotARegularFile(path, info.st_mode);
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return Result::Fail("Cannot read " + std::string(path) + ": " +
-                            file.errorString().toStdString());
+    if (info.st_size > kMaxFileBytes) {
+        return TooLarge(path, static_cast<long long>(info.st_size));
     }
-    bytes.assign(data.constData(), static_cast<size_t>(data.size()));
-    return Result::Ok();
+    int fd = -1;
+    if (Result r = OpenRegularFile(ops, path, fd, info); !r) {
+        return r;
+    }
+    bool whole = false;
+    std::string buffer;
+    Result r = ReadOpenFile(ops, fd, path, static_cast<long long>(info.st_size),
+                            static_cast<size_t>(kMaxFileBytes), buffer, whole);
+    if (r) {
+        bytes = std::move(buffer);
+    }
+    return r;
 }
 
 long long FileSizeOf(std::string_view path) {
-    const QFileInfo info(Q(path));
-    return info.isFile() ? static_cast<long long>(info.size()) : -1;
+    struct stat info {};
+    if (path.empty() || ::stat(std::string(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return -1;
+    }
+    return static_cast<long long>(info.st_size);
 }
 
 Result CopyFileReplacing(std::string_view from, std::string_view to) {

@@ -2,6 +2,7 @@
 // Files and folders of the host. Names and paths are 8-bit texts in the host's
 // encoding; file contents are bytes.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,16 +13,26 @@ namespace platform {
 
 struct DirEntry {
     std::string name;
-    bool isFolder = false;
+    bool isFolder = false;  // a folder, or a link to one
+    bool isFile = false;    // a regular file, or a link to one (no pipe, device, socket)
 };
+
+// No file the program reads (calibration, settings, kit, station files) is
+// anywhere near this size; a larger one is refused without reading it.
+inline constexpr long long kMaxFileBytes = 16LL * 1024 * 1024;
 
 // The entries of a folder ("." and ".." left out) in the order an NTFS volume
 // lists them: by name, ignoring letter case (ties by the exact name), so every
 // host shows the same lists. A missing or unreadable folder gives no entries.
+// The kinds come from the listing itself where the file system gives them.
 std::vector<DirEntry> ListFolder(std::string_view folder);
 
+// Whether a folder holds anything ("." and ".." aside); reads no further
+// than its first entry.
+bool FolderHasEntries(std::string_view folder);
+
 bool IsFolder(std::string_view path);
-bool IsFile(std::string_view path);
+bool IsFile(std::string_view path);  // a regular file, or a link to one
 
 // Creates one folder; its parent must exist.
 Result MakeFolder(std::string_view path);
@@ -30,8 +41,22 @@ Result MakeFolder(std::string_view path);
 // complete; a failed copy leaves an existing target as it was.
 Result CopyFileReplacing(std::string_view from, std::string_view to);
 
-// Reads a whole file.
+// Reads a whole file. Only a regular file is opened: the path is checked
+// before opening, opened without blocking and checked again on the open
+// descriptor, so a named pipe or a device cannot hang or flood the program.
+// A file above kMaxFileBytes is refused with a message naming it, before
+// anything is read or allocated.
 Result ReadFileBytes(std::string_view path, std::string& bytes);
+
+// Lists `folder` as ListFolder does and hands the start of every regular
+// file whose entry `wanted` accepts to `take`, in listing order: at most
+// `limit` bytes, and whether that is the whole file. The files get the checks
+// of ReadFileBytes (the listing's kind standing for the check before
+// opening); one that cannot be read is passed over. The bytes are valid
+// during the call only.
+void ReadFolderFileStarts(
+    std::string_view folder, size_t limit, const std::function<bool(const DirEntry&)>& wanted,
+    const std::function<void(const DirEntry&, std::string_view bytes, bool whole)>& take);
 
 // The size of a file in bytes; -1 when the path names no file.
 long long FileSizeOf(std::string_view path);

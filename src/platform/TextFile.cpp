@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <system_error>
 
@@ -267,91 +268,124 @@ Result SaveTextLines(std::string_view path, const std::vector<std::string>& line
     return ReplaceFileContents(path, JoinCrLf(lines));
 }
 
-TextItemReader::TextItemReader(std::string bytes) : text_(std::move(bytes)) {}
-
-std::string TextItemReader::ReadItem() {
+std::string_view TextItemView::ReadItem() {
     return Read(true);
 }
 
-std::string TextItemReader::ReadLine() {
+std::string_view TextItemView::ReadLine() {
     return Read(false);
 }
 
-std::string TextItemReader::ReadRawLine() {
-    const size_t n = text_.size();
-    const size_t start = pos_;
-    // The line ends at the first LF, or at the CR just before it.
-    const size_t lf = text_.find('\n', pos_);
-    pos_ = lf == std::string::npos ? n : lf;
-    if (pos_ > start && pos_ < n && text_[pos_ - 1] == '\r') {
-        --pos_;
+namespace {
+
+// Where the line starting at `from` ends: at its LF, or at the CR of a CR LF
+// (a lone CR belongs to the line); the text's size when it has no end.
+size_t LineEnd(std::string_view text, size_t from) {
+    if (from >= text.size()) {
+        return text.size();
     }
-    std::string line = text_.substr(start, pos_ - start);
-    if (pos_ < n && text_[pos_] == '\r') {
-        ++pos_;
+    const void* lf = std::memchr(text.data() + from, '\n', text.size() - from);
+    if (lf == nullptr) {
+        return text.size();
     }
-    if (pos_ < n && text_[pos_] == '\n') {
-        ++pos_;
-    }
-    return line;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - text.data());
+    return at > from && text[at - 1] == '\r' ? at - 1 : at;
 }
 
-std::string TextItemReader::ReadTextLine() {
+// Past the line end at `at` (CR LF or LF), if there is one.
+size_t SkipLineEnd(std::string_view text, size_t at) {
+    if (at < text.size() && text[at] == '\r') {
+        ++at;
+    }
+    if (at < text.size() && text[at] == '\n') {
+        ++at;
+    }
+    return at;
+}
+
+}  // namespace
+
+std::string_view TextItemView::ReadRawLine() {
+    const size_t start = pos_;
+    const size_t end = LineEnd(text_, start);
+    pos_ = SkipLineEnd(text_, end);
+    return text_.substr(start, end - start);
+}
+
+std::string_view TextItemView::ReadTextLine() {
     while (pos_ < text_.size() && text_[pos_] == ' ') {
         ++pos_;
     }
     return ReadRawLine();
 }
 
-std::string TextItemReader::Read(bool stopAtComma) {
+std::string_view TextItemView::Read(bool stopAtComma) {
     const size_t n = text_.size();
     while (pos_ < n && text_[pos_] == ' ') {
         ++pos_;
     }
-    auto atLineEnd = [&](size_t i) {
-        return text_[i] == '\n' || (text_[i] == '\r' && i + 1 < n && text_[i + 1] == '\n');
-    };
-    auto skipLineEnd = [&]() {
-        if (pos_ < n && text_[pos_] == '\r') {
-            ++pos_;
+    // The end of the field starting at `from` on this line: its comma (when
+    // commas count) or the line end.
+    auto fieldEnd = [&](size_t from) {
+        const size_t end = LineEnd(text_, from);
+        if (stopAtComma) {
+            const size_t comma = text_.substr(0, end).find(',', from);
+            if (comma != std::string_view::npos) {
+                return comma;
+            }
         }
-        if (pos_ < n && text_[pos_] == '\n') {
-            ++pos_;
-        }
+        return end;
     };
-    std::string item;
+    std::string_view item;
     if (pos_ < n && text_[pos_] == '"') {
         const size_t close = text_.find('"', pos_ + 1);
-        if (close == std::string::npos) {
+        if (close == std::string_view::npos) {
             // An unclosed quote ends with its line, not with the file.
-            ++pos_;
-            const size_t start = pos_;
-            while (pos_ < n && !atLineEnd(pos_)) {
-                ++pos_;
-            }
-            item = text_.substr(start, pos_ - start);
-            skipLineEnd();
-            return item;
+            const size_t start = pos_ + 1;
+            const size_t end = LineEnd(text_, start);
+            pos_ = SkipLineEnd(text_, end);
+            return text_.substr(start, end - start);
         }
         item = text_.substr(pos_ + 1, close - pos_ - 1);
-        pos_ = close + 1;
         // The rest of the field after the closing quote is not part of the item.
-        while (pos_ < n && !atLineEnd(pos_) && !(stopAtComma && text_[pos_] == ',')) {
-            ++pos_;
-        }
+        pos_ = fieldEnd(close + 1);
     } else {
-        const size_t start = pos_;
-        while (pos_ < n && !atLineEnd(pos_) && !(stopAtComma && text_[pos_] == ',')) {
-            ++pos_;
-        }
-        item = text_.substr(start, pos_ - start);
+        const size_t end = fieldEnd(pos_);
+        item = text_.substr(pos_, end - pos_);
+        pos_ = end;
     }
     if (pos_ < n && text_[pos_] == ',') {
         ++pos_;
     } else {
-        skipLineEnd();
+        pos_ = SkipLineEnd(text_, pos_);
     }
     return item;
+}
+
+TextItemReader::TextItemReader(std::string bytes) : text_(std::move(bytes)) {}
+
+template <typename Read>
+std::string TextItemReader::Take(Read read) {
+    TextItemView view(text_, pos_);
+    const std::string_view got = read(view);
+    pos_ = view.Position();
+    return std::string(got);
+}
+
+std::string TextItemReader::ReadItem() {
+    return Take([](TextItemView& v) { return v.ReadItem(); });
+}
+
+std::string TextItemReader::ReadLine() {
+    return Take([](TextItemView& v) { return v.ReadLine(); });
+}
+
+std::string TextItemReader::ReadRawLine() {
+    return Take([](TextItemView& v) { return v.ReadRawLine(); });
+}
+
+std::string TextItemReader::ReadTextLine() {
+    return Take([](TextItemView& v) { return v.ReadTextLine(); });
 }
 
 Result OpenTextReader(std::string_view path, TextItemReader& reader) {

@@ -41,33 +41,56 @@ std::string JoinCrLf(const std::vector<std::string>& lines);
 // blanks are skipped; an item ends at a comma or at the end of the line; an
 // item that begins with a double quote runs to the closing quote (line breaks
 // included; without a closing quote, to the end of its line) and the rest of
-// its field is skipped; an empty line gives an empty
-// item. Lines end with LF or CR LF.
-class TextItemReader {
+// its field is skipped; an empty line gives an empty item. Lines end with LF
+// or CR LF. The view reads text it does not own and hands out pieces of it.
+class TextItemView {
 public:
-    explicit TextItemReader(std::string bytes);
+    explicit TextItemView(std::string_view text, size_t pos = 0) : text_(text), pos_(pos) {}
 
     // True when nothing is left to read.
     bool AtEnd() const { return pos_ >= text_.size(); }
 
+    // How many bytes of the text have been read.
+    size_t Position() const { return pos_; }
+
     // The next item (comma-separated).
-    std::string ReadItem();
+    std::string_view ReadItem();
 
     // The next whole line as one item: like ReadItem, but a comma does not end
     // it. Used wherever values may hold commas.
-    std::string ReadLine();
+    std::string_view ReadLine();
 
     // The rest of the current line exactly as it stands: no blanks skipped,
     // no quote or comma rule. Used where a file's lines are taken whole.
-    std::string ReadRawLine();
+    std::string_view ReadRawLine();
 
     // The rest of the current line with its leading blanks skipped; a double
     // quote is an ordinary character. Calibration files are read this way, so
     // a stray quote in a hand-edited line cannot swallow the lines after it.
+    std::string_view ReadTextLine();
+
+private:
+    std::string_view Read(bool stopAtComma);
+
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+// The same reading over a text of its own, handing out copies.
+class TextItemReader {
+public:
+    explicit TextItemReader(std::string bytes);
+
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    size_t Position() const { return pos_; }
+    std::string ReadItem();
+    std::string ReadLine();
+    std::string ReadRawLine();
     std::string ReadTextLine();
 
 private:
-    std::string Read(bool stopAtComma);
+    template <typename Read>
+    std::string Take(Read read);
 
     std::string text_;
     size_t pos_ = 0;
