@@ -43,13 +43,6 @@ std::string_view Right(std::string_view text, size_t count) {
     return count >= text.size() ? text : text.substr(text.size() - count);
 }
 
-// The value of a header line: the text after its first colon (the whole line
-// when it has none), blanks trimmed.
-std::string HeaderValue(std::string_view line) {
-    const size_t colon = line.find(':');
-    return TrimBlanks(colon == std::string_view::npos ? line : line.substr(colon + 1));
-}
-
 // "20050112": year from the first four characters, month from characters 5 and
 // 6, day from the last two.
 void SplitHeaderDate(std::string_view value, std::int16_t& year, std::int16_t& month,
@@ -64,24 +57,45 @@ bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// An older-form first line that holds a line break marks a file that is not a
-// calibration file.
-bool IsListedFirstLine(std::string_view first) {
-    return (!first.empty() && first[0] == '#') || !HasLineBreak(first);
+// A field as the listing shows it: cut at a NUL, line breaks as blanks (a
+// lone CR inside a line, or one a quoted item carried over), blanks trimmed,
+// so no listed text can break a line it is written into.
+std::string ListedField(std::string_view text) {
+    std::string field = TrimAtNull(text);
+    for (char& c : field) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return TrimBlanks(field);
+}
+
+// The value of a header line: the text after its first colon (the whole line
+// when it has none), cut at a NUL as the loader cuts it.
+std::string HeaderValue(std::string_view line) {
+    const std::string cut = TrimAtNull(line);
+    const size_t colon = cut.find(':');
+    return ListedField(colon == std::string::npos ? std::string_view(cut)
+                                                  : std::string_view(cut).substr(colon + 1));
 }
 
 // Reads the header of one calibration file into `entry`. False when the file is
-// not a calibration file (an older-form first line holding a line break). A
+// not a calibration file (an older-form first item holding a line break). A
 // file that ends before all header lines keeps what it had: the fields it does
-// not reach stay empty.
-bool ReadListEntry(platform::TextItemView& reader, CalListEntry& entry) {
-    // Whole lines are read, so a value with a comma stays whole; a line that
-    // begins with a double quote still runs to its closing quote.
-    const std::string_view first = reader.ReadLine();
-    if (!first.empty() && first[0] == '#') {
-        entry.ModelNumber = HeaderValue(first);
+// not reach stay empty. `items` counts the header items the file has.
+bool ReadListEntry(platform::TextItemView& reader, CalListEntry& entry, int& items) {
+    items = 0;
+    // The "#" header lines are read whole, a double quote being an ordinary
+    // character (as the loader reads them), so a value may hold commas.
+    platform::TextItemView peek = reader;
+    const std::string_view firstLine = peek.ReadTextLine();
+    if (!firstLine.empty() && firstLine[0] == '#') {
+        reader = peek;
+        entry.ModelNumber = HeaderValue(firstLine);
+        items = 1;
         for (int item = 2; item <= 6 && !reader.AtEnd(); ++item) {
-            const std::string value = HeaderValue(reader.ReadLine());
+            const std::string value = HeaderValue(reader.ReadTextLine());
+            items = item;
             switch (item) {
                 case 2:
                     entry.SerialNumber = value;
@@ -103,11 +117,15 @@ bool ReadListEntry(platform::TextItemView& reader, CalListEntry& entry) {
         return true;
     }
 
-    // Older form: model line, serial number, date as 15MAR2001.
-    if (!IsListedFirstLine(first)) {
+    // Older form (kit files of other software): items ending at a comma or
+    // at the line end, a quoted item running to its closing quote: model,
+    // serial number, date as 15MAR2001.
+    const std::string_view first = reader.ReadItem();
+    if (HasLineBreak(first)) {
         return false;
     }
-    std::string model = TrimBlanks(first);
+    items = 1;
+    std::string model = ListedField(first);
     if (model.compare(0, 2, "QX") == 0) {
         model = TrimBlanks(std::string_view(model).substr(2));
     }
@@ -119,11 +137,13 @@ bool ReadListEntry(platform::TextItemView& reader, CalListEntry& entry) {
     if (reader.AtEnd()) {
         return true;
     }
-    entry.SerialNumber = TrimBlanks(reader.ReadLine());
+    entry.SerialNumber = ListedField(reader.ReadItem());
+    items = 2;
     if (reader.AtEnd()) {
         return true;
     }
-    const std::string_view date = reader.ReadLine();
+    const std::string_view date = reader.ReadItem();
+    items = 3;
     entry.CalDay = DatePart(Mid(date, 0, 2));
     entry.CalMonth = GetMonthNumber(Mid(date, 2, 3));
     entry.CalYear = DatePart(Right(date, 4));
@@ -173,7 +193,8 @@ std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder) {
             CalListEntry entry;
             entry.Path = platform::JoinPath(modelFolder, e.name);
             platform::TextItemView reader(bytes);
-            bool listed = ReadListEntry(reader, entry);
+            int items = 0;
+            bool listed = ReadListEntry(reader, entry, items);
             if (!whole && reader.Position() >= bytes.size()) {
                 // The header runs past what was read (very long values): read
                 // the whole file, within the size limit, and take it again.
@@ -184,7 +205,7 @@ std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder) {
                 entry = CalListEntry{};
                 entry.Path = platform::JoinPath(modelFolder, e.name);
                 platform::TextItemView again(all);
-                listed = ReadListEntry(again, entry);
+                listed = ReadListEntry(again, entry, items);
             }
             if (listed) {
                 list.push_back(std::move(entry));
@@ -201,9 +222,14 @@ int ListSerialFiles(const std::string& modelFolder) {
     return static_cast<int>(gCalList.size());
 }
 
-bool IsListedAsCalFile(const std::string& bytes) {
+bool ReadCalListHeader(std::string_view bytes, CalListEntry& entry, int* items) {
     platform::TextItemView reader(bytes);
-    return IsListedFirstLine(reader.ReadLine());
+    int count = 0;
+    const bool listed = ReadListEntry(reader, entry, count);
+    if (items != nullptr) {
+        *items = count;
+    }
+    return listed;
 }
 
 int FindCalListIndex(const std::string& serial) {

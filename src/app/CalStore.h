@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CalListEntry {
@@ -49,10 +50,15 @@ std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder);
 // an empty folder text (gCalList is then left as it was).
 int ListSerialFiles(const std::string& modelFolder);
 
-// Whether ListSerialFiles lists a file with these contents: not when its
-// first line (read as the listing reads it, a double quote running to its
-// closing quote) is of the older form and holds a line break.
-bool IsListedAsCalFile(const std::string& bytes);
+// Reads from a calibration file's bytes (its start is enough) the header
+// fields the listing shows, into `entry` (Path is left alone). False when the
+// listing passes over such a file: its first item is of the older form and
+// holds a line break. "#" header lines are read whole; the older form (first
+// line not starting with "#") is read by items, each ending at a comma or at
+// the line end. Fields hold no line break and end at a NUL. `items` gets the
+// number of header items the file holds (up to six, or three in the older
+// form).
+bool ReadCalListHeader(std::string_view bytes, CalListEntry& entry, int* items = nullptr);
 
 // The first gCalList index whose SerialNumber equals `serial` exactly, or
 // kNotListed (never taken for one of the markers above).

@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/CommonString.h"
@@ -23,13 +25,25 @@ std::string DirectoryFromLine(const std::string& line, const std::string& fallba
     return fallback;
 }
 
-// The next line of the file; false when the file has no more lines.
-bool NextLine(platform::TextItemReader& reader, std::string& line) {
+// The next line of the file; false when the file has no more lines. Each
+// line is one item, read whole so a folder with a comma comes back whole; an
+// item that starts with a double quote ends at its closing quote or at the
+// end of its line, never taking the line breaks after it.
+bool NextLine(platform::TextItemView& reader, std::string& line) {
     if (reader.AtEnd()) {
         return false;
     }
-    line = reader.ReadLine();
+    std::string_view text = reader.ReadTextLine();
+    if (!text.empty() && text[0] == '"') {
+        text.remove_prefix(1);
+        text = text.substr(0, text.find('"'));
+    }
+    line = std::string(text);
     return true;
+}
+
+bool HasLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
 }
 
 }  // namespace
@@ -62,10 +76,11 @@ void LoadSettings(std::string& calibrationDir, std::string& stationDir) {
     calibrationDir = DefaultCalibrationDir();
     stationDir = DefaultStationDir();
 
-    platform::TextItemReader reader("");
-    if (!platform::OpenTextReader(SettingsFilePath(), reader)) {
+    std::string bytes;
+    if (!platform::ReadFileBytes(SettingsFilePath(), bytes)) {
         return;
     }
+    platform::TextItemView reader(bytes);
     std::string line;
     for (int i = 0; i < 8; ++i) {
         if (!NextLine(reader, line)) {
@@ -83,6 +98,16 @@ void LoadSettings(std::string& calibrationDir, std::string& stationDir) {
 }
 
 platform::Result SaveSettings(const std::string& calibrationDir, const std::string& stationDir) {
+    // The reader goes by line position: a line break inside a folder name
+    // would shift every later line.
+    for (const auto& [dir, what] :
+         {std::pair{&calibrationDir, "calibration data"}, std::pair{&stationDir, "station data"}}) {
+        if (HasLineBreak(*dir)) {
+            return platform::Result::Fail("The " + std::string(what) +
+                                          " directory holds a line break, which the settings "
+                                          "file cannot keep.");
+        }
+    }
     const std::string folder = GetIniFilePath();
     if (!folder.empty() && !platform::IsFolder(folder)) {
         if (platform::Result made = platform::MakeFolder(folder); !made) {

@@ -17,7 +17,9 @@
 //
 // The reader goes by position only: line 8 is the calibration directory and
 // line 11 the station directory, whatever the other lines say. Each line is
-// read whole, so a folder whose name holds a comma comes back unchanged.
+// read whole, so a folder whose name holds a comma comes back unchanged; a
+// line that starts with a double quote ends at its closing quote or at its
+// line end, so it cannot take the lines after it.
 
 #include <string>
 
@@ -41,6 +43,7 @@ std::string DefaultStationDir();
 void LoadSettings(std::string& calibrationDir, std::string& stationDir);
 
 // Writes the eleven lines with the folders exactly as given (untrimmed),
-// replacing the old file only once the whole file is written. The settings
+// replacing the old file only once the whole file is written. A folder
+// holding a line break is refused (it would shift the lines read back). The settings
 // folder is created when it is missing (its parent must exist).
 platform::Result SaveSettings(const std::string& calibrationDir, const std::string& stationDir);

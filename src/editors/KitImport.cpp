@@ -22,23 +22,24 @@ platform::Result TargetName(const std::string& chosenFile, std::string& name,
     if (platform::Result r = platform::ReadFileBytes(chosenFile, bytes); !r) {
         return platform::Result::Fail("The kit data file could not be read.\r\n" + r.message);
     }
-    // The listing passes over such a file: copied in, it would never be shown,
-    // and it would replace a listed file of the same name unseen.
-    if (!IsListedAsCalFile(bytes)) {
+    // The target name comes from the serial number as the listing reads it,
+    // so the file is stored under the name of the serial the list shows. The
+    // listing passes over a file whose first item holds a line break: copied
+    // in, it would never be shown, and it would replace a listed file of the
+    // same name unseen.
+    CalListEntry header;
+    int items = 0;
+    if (!ReadCalListHeader(bytes, header, &items)) {
         return platform::Result::Fail("The file " + chosenFile +
                                       " is not a calibration data file (its first line holds a "
                                       "line break), so it was not imported.");
     }
-    platform::TextItemReader reader(std::move(bytes));
-    // The kit files are read item by item: the serial number is the second
-    // item, a comma ending the first.
-    reader.ReadItem();
-    if (reader.AtEnd()) {
+    if (items < 2) {
         return platform::Result::Fail("The file " + chosenFile +
                                       " holds no serial number (fewer than two lines), so it "
                                       "was not imported.");
     }
-    const std::string serial = TrimBlanks(TrimAtNull(reader.ReadItem()));
+    const std::string serial = header.SerialNumber;
     // An empty serial number would give the file "SN", listed with an empty
     // serial number that can be neither chosen, edited nor deleted.
     if (serial.empty()) {

@@ -129,6 +129,66 @@ TEST(ListSerialFiles, OlderHeaderFormModelLine) {
     }
 }
 
+// The older form is read by items, each ending at a comma or at the end of
+// its line; the "#" lines are read whole.
+TEST(ListSerialFiles, OlderHeaderFormIsReadByItems) {
+    struct Case {
+        std::string bytes;
+        const char* model;
+        const char* serial;
+        std::int16_t calYear, calMonth, calDay;
+    };
+    const Case cases[] = {
+        {CrLf({"QX PW20A, 4711", "15MAR2001"}), "PW20A", "4711", 2001, 3, 15},
+        {CrLf({"QX KT500A, lot 12345", "CD99999"}), "KT500A", "lot 12345", 9999, 0, 0},
+        {CrLf({"QX PW20A,2702A12345,15MAR2001,more"}), "PW20A", "2702A12345", 2001, 3, 15},
+        {CrLf({"QX PW20A", "\"2702A, 12345\"", "15MAR2001"}), "PW20A", "2702A, 12345", 2001, 3, 15},
+        {CrLf({"#MODEL_NO : PW20A, 4711", "#SER_NO   : 2702A, 12345", "#CAL_DATE : 20050112"}),
+         "PW20A, 4711", "2702A, 12345", 2005, 1, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TempDir dir;
+        dir.Write("M/SN12345", c.bytes);
+        const std::vector<CalListEntry> listed = ListCalFiles(dir / "M");
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].ModelNumber, c.model);
+        EXPECT_EQ(listed[0].SerialNumber, c.serial);
+        EXPECT_EQ(listed[0].CalYear, c.calYear);
+        EXPECT_EQ(listed[0].CalMonth, c.calMonth);
+        EXPECT_EQ(listed[0].CalDay, c.calDay);
+    }
+}
+
+// No listed field holds a line break: station records and index lines are
+// written from them.
+TEST(ListCalFiles, ListedFieldsNeverHoldALineBreak) {
+    const std::string files[] = {
+        CrLf({"#MODEL_NO : PW20A\rX", "#SER_NO   : \"2702A", "#CAL_DATE : 20050112",
+              "#CAL_NO   : C\r1", "#DUE_DATE : 20060112", "#COMMENT  : a\rb"}),
+        CrLf({"QX PW20A", "\"2702A", "12345\"", "15MAR2001"}),
+        CrLf({"QX PW20A", "2702A\r12345", "15MAR2001"}),
+        "QX PW20A\n\"2702A\n\n12345",
+    };
+    TempDir dir;
+    int n = 0;
+    for (const std::string& bytes : files) {
+        dir.Write("M/SN0000" + std::to_string(n++), bytes);
+    }
+    const std::vector<CalListEntry> listed = ListCalFiles(dir / "M");
+    ASSERT_EQ(listed.size(), 4u);
+    for (const CalListEntry& e : listed) {
+        for (const std::string* field :
+             {&e.ModelNumber, &e.SerialNumber, &e.CalibrationNumber, &e.Comment, &e.Option}) {
+            EXPECT_EQ(field->find_first_of("\r\n"), std::string::npos) << *field;
+        }
+    }
+    EXPECT_EQ(listed[0].SerialNumber, "\"2702A");
+    EXPECT_EQ(listed[0].CalibrationNumber, "C 1");
+    EXPECT_EQ(listed[0].Comment, "a b");
+    EXPECT_EQ(listed[1].SerialNumber, "2702A  12345");
+}
+
 TEST(ListSerialFiles, OlderHeaderFormDateAndDueDateOneYearLater) {
     TempDir dir;
     dir.Write("PW20A/SN12345", CrLf({"QX PW20A", "2702A12345", "15MAR2001"}));

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "platform/Path.h"
 #include "platform/SystemInfo.h"
@@ -120,6 +121,11 @@ TEST_F(SettingsTest, LineValues) {
         {std::string("Dir=/c\0junk", 11), "Dir=/s", "/c", "/s"},  // cut at NUL
         {std::string("Dir\0=/c", 7), "Dir=/s", "", "/s"},
         {"Dir=/c,d", "Dir=/s,t", "/c,d", "/s,t"},  // commas are part of the value
+        // A quoted line ends at its closing quote or its line end: it never
+        // takes the line breaks after it, so the station line is still line 11.
+        {"\"Dir=/c", "Dir=/s", "/c", "/s"},
+        {"\"Dir=/c\" tail", "Dir=/s", "/c", "/s"},
+        {"\"Dir=/c", "\"Dir=/s\"", "/c", "/s"},
     };
     for (const Case& c : cases) {
         WriteIni(Ini(c.line8, c.line11));
@@ -174,6 +180,19 @@ TEST_F(SettingsTest, FailedWriteIsReportedAndOldFileKept) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(IniPath()), std::string::npos) << r.message;
     EXPECT_EQ(ReadBytes(IniPath()), old);
+}
+
+TEST_F(SettingsTest, FolderWithALineBreakIsRefusedAndOldFileKept) {
+    const std::string old = Ini("Dir=/old/c", "Dir=/old/s");
+    WriteIni(old);
+    for (const auto& [cal, station] : {std::pair<std::string, std::string>{"/c\r\nx", "/s"},
+                                       {"/c", "/s\nDir=/evil"},
+                                       {"/c\r", "/s"}}) {
+        const platform::Result r = SaveSettings(cal, station);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find("line break"), std::string::npos) << r.message;
+        EXPECT_EQ(ReadBytes(IniPath()), old);
+    }
 }
 
 TEST_F(SettingsTest, MissingSettingsFolderIsCreated) {

@@ -142,6 +142,35 @@ TEST(KitImport, UnreadableSourceAndFailedCopyLeaveTheOldFile) {
     EXPECT_EQ(ReadBytes(dir / "KT500A/SN12345"), "old");
 }
 
+// The import names the file by the serial number the listing then shows:
+// both read the older form by items.
+TEST(KitImport, TargetNameIsTheListedSerialNumber) {
+    struct Case {
+        std::string contents;
+        const char* serial;
+        const char* name;
+    };
+    const Case cases[] = {
+        {CrLf({"QX KT500A, lot 12345", "CD99999"}), "lot 12345", "SN12345"},
+        {CrLf({"QX KT500A", "CD99999, x"}), "CD99999", "SN99999"},
+        {CrLf({"#MODEL_NO : KT500A", "#SER_NO   : 2702A54321"}), "2702A54321", "SN54321"},
+        {CrLf({"#MODEL_NO : KT500A", "#SER_NO   : 2702A, 54321"}), "2702A, 54321", "SN54321"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        TempDir dir;
+        dir.Write("kit.dat", c.contents);
+        dir.MakeFolder("cal/KT500A");
+        std::string copiedTo;
+        ASSERT_TRUE(kitimport::ImportKitFile(dir / "kit.dat", dir / "cal/KT500A", &copiedTo).ok);
+        EXPECT_EQ(copiedTo, platform::JoinPath(dir / "cal/KT500A", c.name));
+        const std::vector<CalListEntry> listed = ListCalFiles(dir / "cal/KT500A");
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].SerialNumber, c.serial);
+        EXPECT_EQ(listed[0].Path, copiedTo);
+    }
+}
+
 TEST(KitImport, DialogTexts) {
     EXPECT_EQ(kitimport::DialogCaption("KT500A"),
               "Choice KT500A Calibration Data File from Folder");
