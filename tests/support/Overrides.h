@@ -1,9 +1,13 @@
 #pragma once
-// Guards for the host overrides of platform/SystemInfo.h: each installs its
-// override for its lifetime and puts back what was there before, so no test
-// leaves a settings folder, template folders or an OS version behind for the
-// next one (as FakeClock does for the clock).
+// Guards for the host overrides of platform/SystemInfo.h, the environment and
+// the current folder: each installs its override for its lifetime and puts
+// back what was there before, so no test leaves a settings folder, template
+// folders, an OS version, a variable or a folder behind for the next one (as
+// FakeClock does for the clock).
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -66,6 +70,61 @@ public:
 
 private:
     std::optional<std::pair<bool, platform::OSVersion>> previous_;
+};
+
+// An environment variable set (or unset, for nullptr) for the guard's
+// lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The current folder changed for the guard's lifetime.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::string& folder) {
+        char* old = ::getcwd(nullptr, 0);
+        if (old != nullptr) {
+            old_ = old;
+            std::free(old);
+        }
+        ok_ = ::chdir(folder.c_str()) == 0;
+    }
+    ~ScopedCurrentFolder() {
+        if (!old_.empty()) {
+            static_cast<void>(::chdir(old_.c_str()));
+        }
+    }
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string old_;
+    bool ok_ = false;
 };
 
 }  // namespace testsupport
