@@ -274,4 +274,24 @@ void BM_SaveFloor10000Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFloor10000Rows)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The floor with the folder synced after the rename, which a replacement
+// needs for the rename itself to survive a power cut.
+void BM_SaveFloorWithFolderSync10000Rows(benchmark::State& state) {
+    BigSave& big = Big();
+    const std::string temp = big.floorTarget() + ".tmp";
+    const std::string folder = big.floorTarget().substr(0, big.floorTarget().rfind('/'));
+    for (auto _ : state) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const ssize_t n = ::write(fd, big.bytes().data(), big.bytes().size());
+        ::fdatasync(fd);
+        ::close(fd);
+        ::rename(temp.c_str(), big.floorTarget().c_str());
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(dir);
+        ::close(dir);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_SaveFloorWithFolderSync10000Rows)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
