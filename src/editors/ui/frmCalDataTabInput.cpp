@@ -17,6 +17,7 @@
 #include "app/ui/Messages.h"
 #include "caldata/Models.h"
 #include "editors/CalDataOpen.h"
+#include "editors/FieldRules.h"
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/CellEditor.h"
 #include "editors/ui/EditorOk.h"
@@ -298,12 +299,19 @@ void frmCalDataTabInput::StoreCurrentPage() {
 }
 
 bool frmCalDataTabInput::PageSerialAccepted() {
-    const std::string typed = platform::ToFileText(txtTabSerial_->text());
-    if (typed != kOptionOff && typed != kOptionOn) {
-        return true;
+    // The files hold 8-bit text: a character outside Latin-1 would reach the
+    // page line as "?".
+    const std::string field = "Serial Number of " + caldata_->GetCalPageName(currentPage_);
+    std::string refusal = editors::Latin1Refusal(field, txtTabSerial_->text().toStdString());
+    if (refusal.empty()) {
+        const std::string typed = platform::ToFileText(txtTabSerial_->text());
+        if (typed != kOptionOff && typed != kOptionOn) {
+            return true;
+        }
+        refusal = kProtocolSerial;
     }
     txtTabSerial_->setText(platform::FromFileText(caldata_->GetCalPageSerial(currentPage_)));
-    messages::Inform(this, kProtocolSerial);
+    messages::Inform(this, refusal);
     return false;
 }
 

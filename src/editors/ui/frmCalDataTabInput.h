@@ -78,8 +78,9 @@ private:
     // The grid and the page serial box into the data object's current page.
     void StoreCurrentPage();
     // Whether the page serial box holds a text the page may take; refuses
-    // (with a message) the two texts by which the CS300C switches its option,
-    // and puts the page's serial back into the box.
+    // (with a message) a character the 8-bit files cannot hold and the two
+    // texts by which the CS300C switches its option, and puts the page's
+    // serial back into the box.
     bool PageSerialAccepted();
     void OptionClicked();
     void AcceptOk();

@@ -166,6 +166,12 @@ public:
             edit->setText(text);
         }
     }
+    // Text that has no key on the test keyboard, put in as a paste does.
+    void Paste(const char* box, const QString& text) const {
+        QLineEdit* edit = Child<QLineEdit>(box);
+        edit->selectAll();
+        edit->insert(text);
+    }
     void Click(const char* button) const {
         QTest::mouseClick(Child<QPushButton>(button), Qt::LeftButton);
     }
@@ -582,6 +588,37 @@ TEST_F(TabbedEditorTest, OptionSerialTextsAreRefusedAsPageSerials) {
     H().Click("btnOk");
     EXPECT_TRUE(form.Saved());
     EXPECT_EQ(ReadBytes(CalPath("CS300C/SN00311")), Fixture("CS300C"));
+}
+
+TEST_F(TabbedEditorTest, APageSerialOutsideLatin1IsRefusedAndLatin1IsWrittenAsOneByte) {
+    const std::string refused =
+        "The Serial Number of CS301A holds the character \"\u4e2d\", which calibration files "
+        "cannot store: they hold Latin-1 text only. Please replace it.";
+    // Left by a tab change, and typed on the page shown at OK.
+    for (const bool atOk : {false, true}) {
+        frmCalDataTabInput& form = OpenExisting("CS300A", Fixture("CS300A"));
+        H().Paste("txtTabSerial", QString::fromUtf8("P1\u4e2d"));
+        dialogs_.Clear();
+        dialogs_.AnswerMessage(MsgAnswer::Ok);
+        if (atOk) {
+            H().Click("btnOk");
+        } else {
+            H().ClickTab(2);
+            H().ClickTab(1);
+        }
+        EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Info(refused)}) << atOk;
+        EXPECT_EQ(form.CalData()->GetCalPageSerial(0), "P1001");
+        EXPECT_EQ(H().PageSerial()->text(), "P1001");
+        EXPECT_FALSE(form.Saved());
+        EXPECT_EQ(ReadBytes(CalPath("CS300A/SN01422")), Fixture("CS300A"));
+    }
+
+    H().Paste("txtTabSerial", QString::fromUtf8("P1\u00e9"));
+    dialogs_.Clear();
+    H().Click("btnOk");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(ReadBytes(CalPath("CS300A/SN01422")),
+              ReplaceLine(Fixture("CS300A"), "#CS301A    :     P1001", "#CS301A    :     P1\xe9"));
 }
 
 TEST_F(TabbedEditorTest, AFileAnotherProgramWroteIsAskedAboutBeforeOkReplacesIt) {
