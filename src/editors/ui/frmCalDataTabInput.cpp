@@ -82,9 +82,10 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCalDataTabInput"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
+    // Created in the order Tab visits them: top to bottom, left to right.
     header_ = new CalHeaderPanel(this);
-    tTab_ = new PageTabBar(this);
-    tTab_->setObjectName(QStringLiteral("tTab"));
+    chkCheck_ = new QCheckBox(this);
+    chkCheck_->setObjectName(QStringLiteral("chkCheck"));
     lblTabSerial_ = new QLineEdit(QStringLiteral("Serial Number"), this);
     lblTabSerial_->setObjectName(QStringLiteral("lblTabSerial"));
     lblTabSerial_->setReadOnly(true);
@@ -98,8 +99,8 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     txtTabSerial_ = new QLineEdit(this);
     txtTabSerial_->setObjectName(QStringLiteral("txtTabSerial"));
     txtTabSerial_->setFixedWidth(TwipsToPixels(1800));
-    chkCheck_ = new QCheckBox(this);
-    chkCheck_->setObjectName(QStringLiteral("chkCheck"));
+    tTab_ = new PageTabBar(this);
+    tTab_->setObjectName(QStringLiteral("tTab"));
     grid_ = new TableGrid(this);
     grid_->setFixedSize(TwipsToPixels(kGridWidth), TwipsToPixels(kGridHeight));
     tTab_->setFixedWidth(grid_->width());
@@ -231,6 +232,8 @@ bool frmCalDataTabInput::PrepareDat(int iInstrCount, const std::string& stModelN
     if (opened.existing) {
         header_->LockSerial();
     }
+    // The first field the user can change.
+    (opened.existing ? header_->txtCalNo : header_->txtSerial)->setFocus();
 
     lblTabSerial_->setVisible(model_->showsPageSerial);
     txtTabSerial_->setVisible(model_->showsPageSerial);

@@ -621,6 +621,36 @@ TEST_F(TabbedEditorTest, APageSerialOutsideLatin1IsRefusedAndLatin1IsWrittenAsOn
               ReplaceLine(Fixture("CS300A"), "#CS301A    :     P1001", "#CS301A    :     P1\xe9"));
 }
 
+// Tab goes top to bottom, left to right: the header, the option box, the page
+// serial, the tab strip, the grid, OK and Cancel; hidden boxes are passed over.
+TEST_F(TabbedEditorTest, FocusStartsOnTheFirstFieldTheUserCanChangeAndTabGoesInVisualOrder) {
+    auto walk = [](size_t count) {
+        Texts names;
+        for (size_t i = 0; i < count; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            names.push_back(focus != nullptr ? focus->objectName().toStdString() : "(none)");
+        }
+        return names;
+    };
+
+    OpenNew("CS300C");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    EXPECT_EQ(QApplication::focusWidget(), H().Child<QLineEdit>("txtSerial"));
+    Texts expected = {"txtCalNo",    "txtCalYear", "cmbCalMonth", "txtCalDay", "txtDueYear",
+                      "cmbDueMonth", "txtDueDay",  "txtComment",  "chkCheck",  "txtTabSerial",
+                      "tTab",        "gridView",   "btnOk",       "btnCancel", "txtSerial"};
+    EXPECT_EQ(walk(expected.size()), expected);
+
+    // An existing file: the serial number cannot change and is passed over.
+    OpenExisting("RS400A", Fixture("RS400A"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    EXPECT_EQ(QApplication::focusWidget(), H().Child<QLineEdit>("txtCalNo"));
+    expected = {"txtCalYear", "cmbCalMonth", "txtCalDay", "txtDueYear", "cmbDueMonth", "txtDueDay",
+                "txtComment", "tTab",        "gridView",  "btnOk",      "btnCancel",   "txtCalNo"};
+    EXPECT_EQ(walk(expected.size()), expected);
+}
+
 TEST_F(TabbedEditorTest, AFileAnotherProgramWroteIsAskedAboutBeforeOkReplacesIt) {
     frmCalDataTabInput& form = OpenExisting("CS300A", Fixture("CS300A"));
     const std::string path = CalPath("CS300A/SN01422");
