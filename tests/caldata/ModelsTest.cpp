@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "caldata/Models.h"
 #include "caldata/cifCaldata.h"
 #include "platform/SystemInfo.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 
 using caldata::FindModel;
@@ -76,8 +78,11 @@ TEST(Models, KindAndEditorRulesOfEachModel) {
 
 class ModelObjects : public ::testing::Test {
 protected:
-    void SetUp() override { platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES}); }
-    void TearDown() override { platform::testing::SetTemplateFolders({}); }
+    void SetUp() override {
+        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
+    }
+    void TearDown() override { templateFolders_.reset(); }
+    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
 };
 
 // The factory makes the class of the model's own number, with the page count

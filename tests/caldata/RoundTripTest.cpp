@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "caldata/cifCaldata.h"
 #include "common/NumberFormat.h"
 #include "platform/SystemInfo.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 
 using roundtrip::Random;
@@ -119,11 +121,12 @@ private:
 class RoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::testing::SetTemplateFolders({kTemplates});
+        templateFolders_.emplace(std::vector<std::string>{kTemplates});
         ASSERT_FALSE(dir.path().empty());
     }
-    void TearDown() override { platform::testing::SetTemplateFolders({}); }
+    void TearDown() override { templateFolders_.reset(); }
     WorkFolder dir;
+    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
 };
 
 TEST_F(RoundTrip, TemplatesAndGeneratedFilesOfEveryModel) {

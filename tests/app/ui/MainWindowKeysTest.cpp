@@ -10,6 +10,7 @@
 #include "app/ui/frmMain.h"
 #include "platform/SystemInfo.h"
 #include "support/FakeClock.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 TEST(MainWindowKeys, TabFollowsTheWindowTopToBottom) {
     testsupport::TempDir dir;
-    platform::testing::SetSettingsFolder(dir.path());
+    const testsupport::ScopedSettingsFolder settings(dir.path());
     testsupport::ScriptedDialogs dialogs;
     testsupport::FakeClock clock{36000.0, 0.25};
     {
@@ -39,7 +40,6 @@ TEST(MainWindowKeys, TabFollowsTheWindowTopToBottom) {
                                             "btnBrowseCalibrationDir", "Option1", "btnStart"}));
         window.close();
     }
-    platform::testing::SetSettingsFolder("");
 }
 
 }  // namespace

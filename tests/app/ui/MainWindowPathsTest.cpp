@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/ui/frmMain.h"
 #include "platform/SystemInfo.h"
 #include "support/FakeClock.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -36,16 +38,16 @@ protected:
         dir_.MakeFolder("started-here");
         dir_.MakeFolder("config");
         QDir::setCurrent(QString::fromStdString(dir_ / "started-here"));
-        platform::testing::SetSettingsFolder(dir_ / "config");
-        platform::testing::SetOSVersion(true, {"6.1.0", "Linux"});
+        settings_.emplace(dir_ / "config");
+        os_.emplace(true, platform::OSVersion{"6.1.0", "Linux"});
         SetWorkAreaOpenersForTesting([this](QWidget*) { opened_.push_back("station list"); },
                                      [this](QWidget*) { opened_.push_back("calibration menu"); });
         window_.StartUp();
     }
     ~MainWindowPaths() override {
         SetWorkAreaOpenersForTesting({}, {});
-        platform::testing::SetSettingsFolder("");
-        platform::testing::ResetOSVersion();
+        settings_.reset();
+        os_.reset();
         QDir::setCurrent(savedCurrent_);
         qputenv("HOME", savedHome_);
         gCalibrationDir.clear();
@@ -80,6 +82,8 @@ protected:
     testsupport::FakeClock clock_{36000.0, 0.25};
     std::vector<std::string> opened_;
     frmMain window_;  // last: destroyed first
+    std::optional<testsupport::ScopedSettingsFolder> settings_;
+    std::optional<testsupport::ScopedOSVersion> os_;
 };
 
 TEST_F(MainWindowPaths, TildeIsTheHomeFolder) {

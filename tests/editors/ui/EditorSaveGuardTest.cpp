@@ -9,12 +9,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CalStore.h"
 #include "app/Globals.h"
 #include "editors/ui/frmCalDataTabInput.h"
 #include "platform/SystemInfo.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -35,7 +37,7 @@ class TabbedSaveGuardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gCalibrationDir = tmp_ / "cal";
-        platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
+        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
         // A CS300A file of the serial number ZZ01422, from the template.
         std::string file = ReadBytes(std::string(VANTREL_SOURCE_TEMPLATES) + "/TempCS300A");
         const std::string label = "#SER_NO   : ";
@@ -45,7 +47,7 @@ protected:
     }
     void TearDown() override {
         form_.reset();
-        platform::testing::SetTemplateFolders({});
+        templateFolders_.reset();
     }
 
     frmCalDataTabInput& Open(int index) {
@@ -64,6 +66,7 @@ protected:
     std::unique_ptr<frmCalDataTabInput> form_;
     std::string zz_;
     const std::string path_ = tmp_ / "cal/CS300A/SN01422";
+    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
 };
 
 TEST_F(TabbedSaveGuardTest, AFileAnotherProgramWroteSinceTheOpenIsReplacedOnlyOnYes) {

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
 #include "support/GridRows.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -73,11 +75,11 @@ protected:
         gCalibrationDir = tmp_ / "cal";
         tmp_.MakeFolder("cal/PW20A");
         tmp_.MakeFolder("cal/AT50G");
-        platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
+        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
     }
     void TearDown() override {
         form_.reset();
-        platform::testing::SetTemplateFolders({});
+        templateFolders_.reset();
         gCalList.clear();
         gCalibrationDir.clear();
     }
@@ -140,6 +142,7 @@ protected:
     testsupport::TempDir tmp_;
     testsupport::ScriptedDialogs dialogs_;
     std::unique_ptr<frmCalDataInput> form_;
+    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
 };
 
 // Each box holding a character outside Latin-1 is refused at OK, naming the

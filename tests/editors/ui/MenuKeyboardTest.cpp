@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "app/Globals.h"
 #include "editors/ui/frmCalibrationMain.h"
 #include "platform/SystemInfo.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -35,7 +37,7 @@ protected:
         gCalibrationDir = tmp_ / "cal";
         tmp_.Write("cal/PW20A/SN00001", CalFile("US00001"));
         tmp_.Write("cal/PW20A/SN00002", CalFile("US00002"));
-        platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
+        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
         form_ = std::make_unique<frmCalibrationMain>();
         form_->show();
         QApplication::setActiveWindow(form_.get());
@@ -43,7 +45,7 @@ protected:
     }
     void TearDown() override {
         form_.reset();
-        platform::testing::SetTemplateFolders({});
+        templateFolders_.reset();
         gCalibrationDir.clear();
         gCalList.clear();
     }
@@ -54,6 +56,7 @@ protected:
     testsupport::TempDir tmp_;
     testsupport::ScriptedDialogs dialogs_;
     std::unique_ptr<frmCalibrationMain> form_;
+    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
 };
 
 TEST_F(MenuKeyboard, TabIntoTheSerialListSelectsItsRowAndEditOpensIt) {

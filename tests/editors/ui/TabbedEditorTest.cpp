@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 #include "support/FileFaults.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -190,12 +192,12 @@ protected:
     void SetUp() override {
         gCalibrationDir = tmp_ / "cal";
         tmp_.MakeFolder("cal");
-        platform::testing::SetTemplateFolders({VANTREL_SOURCE_TEMPLATES});
+        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
     }
     void TearDown() override {
         form_.reset();
         menu_.reset();
-        platform::testing::SetTemplateFolders({});
+        templateFolders_.reset();
         gCalList.clear();
     }
 
@@ -234,6 +236,7 @@ protected:
     std::unique_ptr<frmCalDataTabInput> form_;
     std::unique_ptr<frmCalibrationMain> menu_;
     std::unique_ptr<Hands> hands_;
+    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
 };
 
 // --- new data from the menu -------------------------------------------------
@@ -242,7 +245,7 @@ TEST_F(TabbedEditorTest, NewCs300aFromTheMenuSavesEveryPageAsLastShown) {
     // A template whose pages carry serial numbers, so that the first page's
     // serial shows.
     tmp_.Write("templates/TempCS300A", Fixture("TempCS300A"));
-    platform::testing::SetTemplateFolders({tmp_ / "templates"});
+    templateFolders_->Set({tmp_ / "templates"});
     menu_ = std::make_unique<frmCalibrationMain>();
     menu_->show();
 

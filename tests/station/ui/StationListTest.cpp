@@ -19,6 +19,7 @@
 #include "station/ui/frmStationMain.h"
 #include "station/ui/frmStationModelList.h"
 #include "support/FakeClock.h"
+#include "support/Overrides.h"
 #include "support/ui_ScriptedDialogs.h"
 
 using platform::MessageRequest;
@@ -276,7 +277,7 @@ TEST_F(StationListTest, AFailedIndexWriteIsReportedWithTheReason) {
 // Start of the main window with "Station Data" chosen opens the station list.
 TEST_F(StationListTest, StartOfTheMainWindowOpensTheStationList) {
     tmp_.MakeFolder("config");
-    platform::testing::SetSettingsFolder(tmp_ / "config");
+    const testsupport::ScopedSettingsFolder settings(tmp_ / "config");
     tmp_.MakeFolder("st/LINE1");
     std::vector<Names> listed;
     steps_.Then([&](QWidget* w) {
@@ -294,7 +295,6 @@ TEST_F(StationListTest, StartOfTheMainWindowOpensTheStationList) {
         Click(&window, "btnStart");
         window.close();
     }
-    platform::testing::SetSettingsFolder("");
     EXPECT_EQ(steps_.seen, Names{"frmStationMain"});
     EXPECT_EQ(listed, std::vector<Names>{Names{"LINE1"}});
     EXPECT_EQ(ReadBytes(St("INDEX")), CrLf({"LINE1"}));
