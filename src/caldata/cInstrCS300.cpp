@@ -210,9 +210,9 @@ std::string cCapacitorSet::UncertaintyInPercent(int page, int tableRow,
     }
     std::string unit;
     const std::string ppm = EditText(page, 2, tableRow + 1, cell, unit);
-    // Four decimals of percent (whole ppm), and up to three more when the
-    // cell shows fractions of a ppm, so no shown digit is lost in the file.
-    return FormatMask(NumericValue(ppm) / 10000, "0.0000###");
+    // Four decimals of percent (whole ppm), and more when the cell shows
+    // fractions of a ppm, so no shown digit is lost in the file.
+    return FormatMask(NumericValue(ppm) / 10000, "0.0000###########");
 }
 
 std::string cCapacitorSet::RowLine(int page, int tableRow) const {

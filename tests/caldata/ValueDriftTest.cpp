@@ -159,4 +159,28 @@ TEST(ValueDrift, CapacitorPpmFractionsSurviveTheSave) {
     EXPECT_NE(ReadBytes(dir / "f1").find(" :   0.00123 : "), std::string::npos);
 }
 
+// On a row beyond the eight the formats are laid out for, the number is kept
+// in its plain form, however small: the file gets every digit of it.
+TEST(ValueDrift, CapacitorPpmBeyondTheFormatsKeepsEveryDigit) {
+    TempDir dir;
+    std::vector<std::string> lines = {"#CS301A    :     1"};
+    for (int i = 1; i <= 9; ++i) {
+        lines.push_back("*      " + std::to_string(1000 * i) + " :  1.000012pF :  " +
+                        (i == 9 ? "0.00000001" : "0.0005") + " :  0.00001 :   0.00002");
+    }
+    lines.push_back("!END");
+    std::string bytes;
+    for (const std::string& l : lines) {
+        bytes += l + "\r\n";
+    }
+    dir.Write("f", bytes);
+    cInstrCS300A d;
+    ASSERT_TRUE(d.LoadCalibrationDataFromFile(dir / "f").ok);
+    const std::vector<std::string> shown = ShownPage(d, 0, 5);
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown[9], "9000|1.000012pF|0.0001 ppm|0.00001|0.00002");
+    const auto back = SavedAndReloaded<cInstrCS300A>(d, 2, dir);
+    EXPECT_EQ(ShownPage(*back, 0, 5), shown);
+}
+
 }  // namespace
