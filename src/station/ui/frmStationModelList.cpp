@@ -189,6 +189,16 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     Data(8)->setText(QStringLiteral("Day"));
     Data(6)->setText(QStringLiteral("Year"));
     btnSave_->setEnabled(false);
+
+    // Tab follows the window: the list, the fields top to bottom (the due
+    // date as day, month, year), then the buttons.
+    const std::vector<QWidget*> order = {
+        LstInstrment_, Data(0), cmbSerial_,   cmbAddressType_, Data(2),  Data(3),   Data(4),
+        Data(5),       Data(8), cmbCalMonth_, Data(6),         Data(9),  Data(10),  Data(11),
+        Data(12),      btnAdd_, btnDelete_,   btnClear_,       btnSave_, btnReturn_};
+    for (size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 void frmStationModelList::showEvent(QShowEvent* event) {
@@ -207,6 +217,12 @@ void frmStationModelList::Load() {
     RefreshInstrumentList();
     TrackChanges_ = false;
     btnSave_->setEnabled(false);
+    // The first thing to do is choosing an instrument, or adding one.
+    if (LstInstrment_->isEnabled()) {
+        LstInstrment_->setFocus();
+    } else {
+        btnAdd_->setFocus();
+    }
 }
 
 void frmStationModelList::RefreshInstrumentList() {

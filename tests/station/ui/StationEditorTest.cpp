@@ -187,6 +187,29 @@ TEST_F(StationEditorTest, ControlsBeforeAnyRecord) {
     EXPECT_EQ(ReadBytes(St("LINE1/INDEX")), CrLf({"INDEX"}));
 }
 
+TEST_F(StationEditorTest, TabFollowsTheWindowsOrder) {
+    tmp_.Write("st/LINE1/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x"));
+    Open();
+    EXPECT_EQ(QApplication::focusWidget(), List());
+    const Names expected = {"LstInstrment", "txtData(0)",  "cmbSerial",   "cmbAddressType",
+                            "txtData(2)",   "txtData(3)",  "txtData(4)",  "txtData(5)",
+                            "txtData(8)",   "cmbCalMonth", "txtData(6)",  "txtData(9)",
+                            "txtData(10)",  "txtData(11)", "txtData(12)", "btnAdd",
+                            "btnDelete",    "btnClear",    "btnReturn"};  // Save is disabled
+    Names seen;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        // The serial box's own line edit stands for its combo box.
+        if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr) {
+            w = w->parentWidget();
+        }
+        seen.push_back(w->objectName().toStdString());
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(StationEditorTest, AddIntoAnEmptyStationWritesTheRecordAtOnce) {
     frmStationModelList& f = Open();
     AddInstrument("PW20A", 0);
