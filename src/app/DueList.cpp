@@ -9,7 +9,7 @@
 #include "app/CommonString.h"
 #include "app/MainModule.h"
 #include "app/ReportText.h"
-#include "caldata/NumberFormat.h"
+#include "common/NumberFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/CommonString.h"
-#include "app/MainModule.h"
 #include "caldata/CalDataBase.h"
 #include "caldata/CalGrid.h"
 #include "caldata/Models.h"
-#include "caldata/NumberFormat.h"
 #include "caldata/cifCaldata.h"
+#include "common/Dates.h"
+#include "common/NumberFormat.h"
+#include "common/Text.h"
 #include "platform/TextFile.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/CommonString.h"
 #include "app/MainModule.h"
-#include "caldata/NumberFormat.h"
+#include "common/NumberFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"

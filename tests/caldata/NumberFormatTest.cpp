@@ -1,4 +1,4 @@
-#include "caldata/NumberFormat.h"
+#include "common/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/MainModule.h"
-#include "caldata/NumberFormat.h"
 #include "caldata/cifCaldata.h"
+#include "common/NumberFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/SystemInfo.h"

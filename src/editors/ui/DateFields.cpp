@@ -7,7 +7,7 @@
 
 #include "app/CommonString.h"
 #include "app/MainModule.h"
-#include "caldata/NumberFormat.h"
+#include "common/NumberFormat.h"
 #include "editors/HeaderRules.h"
 #include "editors/PointEntry.h"
 #include "editors/ui/Twips.h"

@@ -1,0 +1,26 @@
+# Fails when an include runs against the layers: the common helpers include
+# nothing else of the program, the host layer (outside its ui/ folder) only
+# itself and the common helpers, the data models nothing of the application
+# frame, the editors or the stations.
+file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
+set(offenders "")
+foreach(f ${sources})
+    set(forbidden "")
+    if(f MATCHES "/src/common/")
+        set(forbidden "#include \"(app|caldata|editors|station|platform|cli)/")
+    elseif(f MATCHES "/src/platform/" AND NOT f MATCHES "/ui/")
+        set(forbidden "#include \"(app|caldata|editors|station|cli)/")
+    elseif(f MATCHES "/src/caldata/")
+        set(forbidden "#include \"(app|editors|station|cli)/")
+    endif()
+    if(forbidden)
+        file(STRINGS ${f} hits REGEX "${forbidden}")
+        if(hits)
+            list(APPEND offenders "${f}: ${hits}")
+        endif()
+    endif()
+endforeach()
+if(offenders)
+    message(FATAL_ERROR "Includes against the layers: ${offenders}")
+endif()
+message(STATUS "includes run one way")
