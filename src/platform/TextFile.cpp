@@ -201,18 +201,24 @@ Result ReplaceFileContents(std::string_view path, std::string_view bytes) {
     };
 
     struct stat made {};
-    if (ops.Fstat(fd, &made) == 0) {
+    const bool madeKnown = ops.Fstat(fd, &made) == 0;
+    if (madeKnown) {
         RemoveStaleTemps(ops, folder, temp, made.st_mtime);
     }
     if (exists) {
         // Keep the owner and group where we may (the group the user chose
         // for a shared folder), then the mode: changing the owner can clear
-        // the set-id bits.
-        if (ops.Fchown(fd, old.st_uid, old.st_gid) != 0) {
-            ops.Fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        // the set-id bits. Nothing is changed that is already the same.
+        if (!madeKnown || made.st_uid != old.st_uid || made.st_gid != old.st_gid) {
+            if (ops.Fchown(fd, old.st_uid, old.st_gid) != 0) {
+                ops.Fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+            }
         }
-        if (ops.Fchmod(fd, old.st_mode & 07777) != 0) {
-            return abandon("its permissions could not be kept (" + Why(errno) + ").");
+        if (!madeKnown || (made.st_mode & 07777) != (old.st_mode & 07777) ||
+            made.st_uid != old.st_uid || made.st_gid != old.st_gid) {
+            if (ops.Fchmod(fd, old.st_mode & 07777) != 0) {
+                return abandon("its permissions could not be kept (" + Why(errno) + ").");
+            }
         }
     }
     size_t done = 0;
