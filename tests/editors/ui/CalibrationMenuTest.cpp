@@ -386,6 +386,24 @@ TEST_F(CalibrationMenuTest, RefusedDeleteShowsTheMessageAndLeavesTheLists) {
     EXPECT_EQ(form_->ModelText(), "PW20A");
 }
 
+// A file named Trash where the trash folder belongs: nothing is deleted, the
+// user is told, and the file stays listed where it was.
+TEST_F(CalibrationMenuTest, DeleteWithoutATrashShowsTheMessageAndKeepsTheFile) {
+    WriteCal("PW20A", "SN00001", "2702A00001");
+    const std::string before = ReadBytes(CalPath("PW20A/SN00001"));
+    tmp_.Write("data/Trash", "not a folder");
+    Open();
+    ClickModel("PW20A");
+    ClickSerial("2702A00001");
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    ClickButton(form_.get(), "btnDelete");
+    ASSERT_EQ(dialogs_.messages().size(), 2u);
+    EXPECT_EQ(dialogs_.messages()[1], Info("Can't delete cal data"));
+    EXPECT_EQ(ReadBytes(CalPath("PW20A/SN00001")), before);
+    EXPECT_EQ(SerialTexts(), (Names{"2702A00001"}));
+}
+
 TEST_F(CalibrationMenuTest, KitImportCopiesByteForByteReplacingWithoutAsking) {
     const std::string kit = "QX KT500A\r\n  2702A12345\r\n15MAR2001\r\nraw,\tdata\n\xb5\r\n";
     tmp_.Write("desk/kit.dat", kit);
