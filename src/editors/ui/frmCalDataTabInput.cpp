@@ -21,6 +21,7 @@
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/CellEditor.h"
 #include "editors/ui/EditorOk.h"
+#include "editors/ui/GridColumnShares.h"
 #include "editors/ui/TableGrid.h"
 #include "platform/ui/Text.h"
 
@@ -72,6 +73,10 @@ protected:
     }
 };
 
+// The editor's size while the program runs: the next one opens as the last
+// one was left.
+QSize gTabEditorSize;
+
 std::int16_t Int16(int value) {
     return static_cast<std::int16_t>(value);
 }
@@ -102,8 +107,12 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     tTab_ = new PageTabBar(this);
     tTab_->setObjectName(QStringLiteral("tTab"));
     grid_ = new TableGrid(this);
-    grid_->setFixedSize(TwipsToPixels(kGridWidth), TwipsToPixels(kGridHeight));
-    tTab_->setFixedWidth(grid_->width());
+    // At least the form's grid size; a larger window gives the grid the room,
+    // and the tab strip spans it.
+    grid_->setMinimumSize(TwipsToPixels(kGridWidth), TwipsToPixels(kGridHeight));
+    grid_->resize(grid_->minimumSize());
+    tTab_->setMinimumWidth(grid_->minimumWidth());
+    new GridColumnShares(grid_, grid_->View());
     txtCell_ = new QLineEdit(QStringLiteral("Input Cells"), this);
     txtCell_->setObjectName(QStringLiteral("txtCell"));
     txtCellCmb_ = new QComboBox(this);
@@ -121,7 +130,7 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     auto* pages = new QVBoxLayout;
     pages->setSpacing(0);
     pages->addWidget(tTab_);
-    pages->addWidget(grid_);
+    pages->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -132,9 +141,11 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     layout->addWidget(header_);
     layout->addSpacing(6);
     layout->addLayout(pageRow);
-    layout->addLayout(pages);
+    layout->addLayout(pages, 1);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (gTabEditorSize.isValid()) {
+        resize(gTabEditorSize);
+    }
 
     // Load step: five columns of a fifth, a fifth, a sixth, a fifth and a
     // sixth of the grid's width (the resistor set sets its own when it fills
@@ -362,6 +373,11 @@ void frmCalDataTabInput::AcceptOk() {
         saved_ = true;
         accept();
     }
+}
+
+void frmCalDataTabInput::done(int result) {
+    gTabEditorSize = size();
+    QDialog::done(result);
 }
 
 void frmCalDataTabInput::keyPressEvent(QKeyEvent* event) {

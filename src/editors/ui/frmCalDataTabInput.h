@@ -66,6 +66,8 @@ public:
     bool Saved() const { return saved_; }
 
 protected:
+    // Keeps the window's size for the next opening.
+    void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

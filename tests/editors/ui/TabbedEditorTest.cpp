@@ -654,6 +654,56 @@ TEST_F(TabbedEditorTest, FocusStartsOnTheFirstFieldTheUserCanChangeAndTabGoesInV
     EXPECT_EQ(walk(expected.size()), expected);
 }
 
+// The window grows: the grid takes the room (more than ten rows show), its
+// columns keep their shares, the tab strip spans it; the next editor opens at
+// that size.
+TEST_F(TabbedEditorTest, EditorGrowsWithTheGridAndKeepsItsSizeForTheNextOpening) {
+    std::string bytes = Fixture("RS400A");
+    // A DC section of 30 resistors.
+    std::string rows;
+    for (int i = 10; i < 40; ++i) {
+        rows +=
+            "*   RS4" + std::to_string(i) + "A :        1 kohm :     1.00000 kohm : 0.00030 %\r\n";
+    }
+    const size_t end = bytes.find("!END\r\n");
+    ASSERT_NE(end, std::string::npos);
+    bytes.insert(end, rows);
+    OpenExisting("RS400A", bytes);
+    QTableView* view = H().Grid()->View();
+    auto visibleRows = [view] {
+        return view->rowAt(view->viewport()->height() - 1) - view->rowAt(0) + 1;
+    };
+    const QSize before = form_->size();
+    const QSize gridBefore = view->size();
+    const int col0 = view->columnWidth(0);
+    const int col3 = view->columnWidth(3);
+    EXPECT_LE(visibleRows(), 12);
+
+    const QSize bigger = before + QSize(300, 400);
+    form_->resize(bigger);
+    QApplication::processEvents();
+    EXPECT_EQ(form_->size(), bigger);
+    EXPECT_EQ(view->size(), gridBefore + QSize(300, 400));
+    EXPECT_EQ(H().Tabs()->width(), H().Grid()->width());
+    EXPECT_GT(visibleRows(), 20);
+    const double grow = static_cast<double>(view->width()) / gridBefore.width();
+    EXPECT_NEAR(view->columnWidth(0), col0 * grow, 1.0);
+    EXPECT_NEAR(view->columnWidth(3), col3 * grow, 1.0);
+    // The edit box still lies over its cell.
+    H().Type(25, 2, "5");
+    const QRect cell = H().Grid()->CellRect(25, 2, form_.get());
+    EXPECT_EQ(H().Cell()->geometry().topLeft(), cell.topLeft());
+    H().Click("btnCancel");
+
+    OpenNew("RS400A");
+    EXPECT_EQ(form_->size(), bigger);
+    // Back to the first size, so the editors of later tests open as usual.
+    form_->resize(before);
+    QApplication::processEvents();
+    EXPECT_EQ(H().Grid()->View()->size(), gridBefore);
+    H().Click("btnCancel");
+}
+
 TEST_F(TabbedEditorTest, AFileAnotherProgramWroteIsAskedAboutBeforeOkReplacesIt) {
     frmCalDataTabInput& form = OpenExisting("CS300A", Fixture("CS300A"));
     const std::string path = CalPath("CS300A/SN01422");
