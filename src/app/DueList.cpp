@@ -172,7 +172,7 @@ DueReport BuildDueReport(const DueOptions& options) {
         users[{ToUpperAscii(s.model), s.serial}].push_back(s.station);
     }
 
-    report.rows.reserve(4096);
+    report.rows.reserve(8192);
     // Every model folder (a name without a dot, as the model list takes it);
     // an empty one simply has no files.
     for (const platform::DirEntry& m : platform::ListFolder(options.calibrationDir)) {

@@ -4,6 +4,11 @@
 #include <cstdio>
 
 std::string Latin1ToUtf8(std::string_view latin1) {
+    const bool ascii = std::all_of(latin1.begin(), latin1.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        return std::string(latin1);
+    }
     std::string out;
     out.reserve(latin1.size());
     for (const char ch : latin1) {

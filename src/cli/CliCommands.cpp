@@ -1,6 +1,8 @@
 #include "cli/CliCommands.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <memory>
 #include <vector>
 
@@ -134,6 +136,82 @@ std::vector<Page> Pages(cifCaldata& data) {
     return pages;
 }
 
+// The due rows as an aligned table, written straight from the rows: this
+// runs over every calibration file of the store.
+void WriteDueTable(const std::vector<DueRow>& rows, std::string& out) {
+    constexpr size_t kCols = 8;
+    const std::string_view headings[kCols] = {"MODEL",     "SERIAL", "CAL DATE", "DUE DATE",
+                                              "DAYS LEFT", "STATUS", "SOURCE",   "STATIONS"};
+    std::vector<std::string> stations(rows.size());
+    std::vector<std::array<char, 16>> days(rows.size());
+    const auto cells = [&](size_t i, std::array<std::string_view, kCols>& c) {
+        const DueRow& r = rows[i];
+        std::string_view dayText;
+        if (r.daysLeft) {
+            char* begin = days[i].data();
+            const auto end = std::to_chars(begin, begin + days[i].size(), *r.daysLeft).ptr;
+            dayText = std::string_view(begin, static_cast<size_t>(end - begin));
+        }
+        c = {r.model,
+             r.serial,
+             r.calDate,
+             r.dueDate,
+             dayText,
+             DueStatusText(r.status),
+             SourceText(r.source),
+             stations[i]};
+    };
+    std::array<size_t, kCols> widths{};
+    for (size_t c = 0; c < kCols; ++c) {
+        widths[c] = headings[c].size();
+    }
+    // Character counts of every cell, taken once (the heading row first).
+    std::vector<std::array<size_t, kCols>> lengths(rows.size() + 1);
+    std::array<std::string_view, kCols> c{};
+    for (size_t k = 0; k < kCols; ++k) {
+        lengths[0][k] = headings[k].size();
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].stations.empty()) {
+            stations[i] = Joined(rows[i].stations, ", ");
+        }
+        cells(i, c);
+        for (size_t k = 0; k < kCols; ++k) {
+            lengths[i + 1][k] = Utf8Length(c[k]);
+            widths[k] = std::max(widths[k], lengths[i + 1][k]);
+        }
+    }
+    size_t lineBytes = 1;
+    for (const size_t w : widths) {
+        lineBytes += w + 2;
+    }
+    out.reserve(out.size() + (rows.size() + 1) * lineBytes);
+    const auto line = [&](const std::array<std::string_view, kCols>& cellTexts,
+                          const std::array<size_t, kCols>& cellLengths) {
+        size_t last = kCols;
+        while (last > 0 && cellTexts[last - 1].empty()) {
+            --last;
+        }
+        for (size_t k = 0; k < last; ++k) {
+            if (k > 0) {
+                out.append(2, ' ');
+            }
+            out.append(cellTexts[k]);
+            if (k + 1 < last) {
+                out.append(widths[k] - cellLengths[k], ' ');
+            }
+        }
+        out.push_back('\n');
+    };
+    std::array<std::string_view, kCols> head{};
+    std::copy(std::begin(headings), std::end(headings), head.begin());
+    line(head, lengths[0]);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        cells(i, c);
+        line(c, lengths[i + 1]);
+    }
+}
+
 }  // namespace
 
 int Due(Context& cx, int withinDays, Format format) {
@@ -151,15 +229,7 @@ int Due(Context& cx, int withinDays, Format format) {
 
     switch (format) {
         case Format::Table: {
-            Rows rows = {{"MODEL", "SERIAL", "CAL DATE", "DUE DATE", "DAYS LEFT", "STATUS",
-                          "SOURCE", "STATIONS"}};
-            rows.reserve(report.rows.size() + 1);
-            for (DueRow& r : report.rows) {
-                rows.push_back({std::move(r.model), std::move(r.serial), std::move(r.calDate),
-                                std::move(r.dueDate), DaysText(r), DueStatusText(r.status),
-                                SourceText(r.source), Joined(r.stations, ", ")});
-            }
-            cx.out += AlignedTable(rows);
+            WriteDueTable(report.rows, cx.out);
             break;
         }
         case Format::Csv:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -85,7 +86,11 @@ protected:
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(tmp_ / "config"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VANTREL_CLI), list);
-        EXPECT_TRUE(p.waitForFinished(60000));
+        if (!p.waitForFinished(60000)) {
+            ADD_FAILURE() << "vantrel-cli did not finish";
+            p.kill();
+            p.waitForFinished();
+        }
         CliRun r;
         r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.out = p.readAllStandardOutput().toStdString();
@@ -365,6 +370,18 @@ TEST_F(CliTest, NeverWritesIntoTheDataFolders) {
         Cli(args);
     }
     EXPECT_EQ(Snapshot(), before);
+}
+
+// A named pipe named like a calibration file (left by a hand-made script, a
+// half-finished copy) must not stop a run on a shared folder.
+TEST_F(CliTest, ANamedPipeInAModelFolderDoesNotStopTheRun) {
+    ASSERT_EQ(mkfifo((tmp_ / "cal/PW20A/SN99999").c_str(), 0644), 0);
+    CliRun r = Cli({"due", "--today", "2024-05-17", "--format", "csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("2702A12345,2023-06-01"), std::string::npos);
+    r = Cli({"check", "PW20A"});
+    EXPECT_NE(r.status, -1);
+    EXPECT_EQ(r.out, (tmp_ / "cal/PW20A/SN00000") + ": header: due date 2024-02-30 cannot exist\n");
 }
 
 TEST_F(CliTest, HelpAndVersion) {
