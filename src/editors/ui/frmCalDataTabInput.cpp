@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -161,6 +162,7 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
 
     cellEditor_ = new CellEditor(grid_, txtCell_, this);
     cellEditor_->SetUnitChooser(txtCellCmb_);
+    txtCellCmb_->installEventFilter(this);
     cellEditor_->currentPage = [this] { return static_cast<int>(currentPage_); };
     cellEditor_->canEdit = [](const CellRef& at) { return at.col >= 1; };
     cellEditor_->editText = [this](const CellRef& at, const std::string& shown, std::string& unit) {
@@ -378,6 +380,26 @@ void frmCalDataTabInput::AcceptOk() {
 void frmCalDataTabInput::done(int result) {
     gTabEditorSize = size();
     QDialog::done(result);
+}
+
+bool frmCalDataTabInput::eventFilter(QObject* watched, QEvent* event) {
+    // Reached with Tab from the edit box, the unit chooser ends the edit as
+    // the box does: Enter stores it, Escape abandons it.
+    if (watched == txtCellCmb_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape: {
+                QKeyEvent same(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(txtCell_, &same);
+                return true;
+            }
+            default:
+                break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmCalDataTabInput::keyPressEvent(QKeyEvent* event) {

@@ -24,6 +24,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -69,6 +70,7 @@ protected:
     // Keeps the window's size for the next opening.
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The selected tab has changed: the page left goes into the data object,

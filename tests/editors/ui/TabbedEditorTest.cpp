@@ -440,6 +440,32 @@ TEST_F(TabbedEditorTest, UnitChooserBesideTheBoxPresetToTheCellsUnit) {
     EXPECT_EQ(H().Text(2, 0), "120");
 }
 
+// From the keyboard alone: Tab from the edit box to the unit chooser, an arrow
+// key picks the unit, Enter stores the edit; Escape there abandons it.
+TEST_F(TabbedEditorTest, UnitChosenWithTheKeyboardIsStoredByEnterInTheChooser) {
+    OpenExisting("CS300A", Fixture("CS300A"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    H().Type(1, 2, "7");
+    QTest::keyClick(H().Cell(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), H().Units());
+    QTest::keyClick(H().Units(), Qt::Key_Down);
+    EXPECT_EQ(H().Units()->currentText(), "%");
+    QTest::keyClick(H().Units(), Qt::Key_Return);
+    EXPECT_FALSE(H().Cell()->isVisible());
+    EXPECT_FALSE(H().Units()->isVisible());
+    EXPECT_EQ(H().Text(1, 2), "7.0000 %");
+    EXPECT_EQ(QApplication::focusWidget(), H().Grid()->View());
+
+    H().Type(2, 2, "9");
+    QTest::keyClick(H().Cell(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), H().Units());
+    QTest::keyClick(H().Units(), Qt::Key_Escape);
+    EXPECT_FALSE(H().Cell()->isVisible());
+    EXPECT_FALSE(H().Units()->isVisible());
+    EXPECT_EQ(H().Text(2, 2), "0.020 %");
+    EXPECT_TRUE(form_->isVisible());
+}
+
 TEST_F(TabbedEditorTest, AUnitTheListLacksIsShownAndKeptByAnUnchangedCommit) {
     // A hand-edited file: a ninth frequency on the 10 ohm page, beyond the
     // rows the formats are laid out for, with its uncertainty in "PPM".
