@@ -113,7 +113,9 @@ Result ReadOpenFile(FileOps& ops, int fd, const std::string& path, long long siz
 std::vector<DirEntry> ReadEntries(DIR* dir) {
     std::vector<DirEntry> out;
     while (const dirent* e = ::readdir(dir)) {
-        if (IsDots(e->d_name)) {
+        // Our own temporary files are half-written replacements: no listing
+        // of the program shows one, even when a crash left it behind.
+        if (IsDots(e->d_name) || IsOwnTempFileName(e->d_name)) {
             continue;
         }
         DirEntry entry{e->d_name};

@@ -25,6 +25,8 @@ inline constexpr long long kMaxFileBytes = 16LL * 1024 * 1024;
 // lists them: by name, ignoring letter case (ties by the exact name), so every
 // host shows the same lists. A missing or unreadable folder gives no entries.
 // The kinds come from the listing itself where the file system gives them.
+// Temporary files of a replacement in progress (or left by a crash) are not
+// listed (see IsOwnTempFileName).
 std::vector<DirEntry> ListFolder(std::string_view folder);
 
 // Whether a folder holds anything ("." and ".." aside); reads no further

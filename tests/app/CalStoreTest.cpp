@@ -324,9 +324,9 @@ TEST(ListCalFiles, AHalfSavedFileLeftByACrashIsNeverListed) {
     ASSERT_EQ(WEXITSTATUS(status), 7);
 
     std::vector<std::string> leftovers;
-    for (const platform::DirEntry& e : platform::ListFolder(dir / "PW20A")) {
-        if (platform::IsOwnTempFileName(e.name)) {
-            leftovers.push_back(e.name);
+    for (const std::string& name : testsupport::AllNames(dir / "PW20A")) {
+        if (platform::IsOwnTempFileName(name)) {
+            leftovers.push_back(name);
         }
     }
     ASSERT_EQ(leftovers.size(), 1u);
@@ -337,6 +337,9 @@ TEST(ListCalFiles, AHalfSavedFileLeftByACrashIsNeverListed) {
     std::vector<std::string> models;
     ListSubFolders(dir.path(), models);
     EXPECT_EQ(models, std::vector<std::string>{"PW20A"});
+    // No other listing shows it either (the station folders are listed so).
+    ASSERT_EQ(platform::ListFolder(dir / "PW20A").size(), 1u);
+    EXPECT_EQ(platform::ListFolder(dir / "PW20A")[0].name, "SN12345");
 
     // A day later the next save into the folder removes the leftover.
     const std::string leftover = dir / ("PW20A/" + leftovers[0]);

@@ -92,11 +92,7 @@ const std::vector<WritePath>& WritePaths() {
 const std::string kOld = "old contents\r\nof the file\r\n";
 
 std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const platform::DirEntry& e : platform::ListFolder(folder)) {
-        names.push_back(e.name);
-    }
-    return names;
+    return testsupport::AllNames(folder);
 }
 
 // What a successful save writes, and how long it is.

@@ -24,11 +24,7 @@ using testsupport::TempDir;
 namespace {
 
 std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const platform::DirEntry& e : platform::ListFolder(folder)) {
-        names.push_back(e.name);
-    }
-    return names;
+    return testsupport::AllNames(folder);
 }
 
 struct StepCase {

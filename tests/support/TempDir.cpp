@@ -1,8 +1,11 @@
 #include "support/TempDir.h"
 
+#include <dirent.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 namespace testsupport {
@@ -48,6 +51,23 @@ std::string CrLf(std::initializer_list<std::string> lines) {
         out += "\r\n";
     }
     return out;
+}
+
+std::vector<std::string> AllNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool Exists(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -28,5 +29,8 @@ std::string ReadBytes(const std::string& path);
 // Joins lines with CR LF after each.
 std::string CrLf(std::initializer_list<std::string> lines);
 bool Exists(const std::string& path);
+// Every name in a folder ("." and ".." aside), hidden ones too, sorted by
+// bytes: what is really there, not what the program lists.
+std::vector<std::string> AllNames(const std::string& folder);
 
 }  // namespace testsupport
