@@ -221,18 +221,27 @@ void ApplyWithin(std::vector<DueRow>& rows, int withinDays) {
     }
 }
 
-void SortByDaysLeft(std::vector<DueRow>& rows) {
-    // Sort small keys, then move each row once.
-    std::vector<std::pair<long long, size_t>> order;
-    order.reserve(rows.size());
+std::vector<size_t> DaysLeftOrder(const std::vector<DueRow>& rows) {
+    // Sort small keys (days, then the row's place, so ties keep their order).
+    std::vector<std::pair<long long, size_t>> keys;
+    keys.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const long long key = rows[i].daysLeft ? *rows[i].daysLeft : (1LL << 40);
-        order.emplace_back(key, i);
+        keys.emplace_back(key, i);
     }
-    std::sort(order.begin(), order.end());
+    std::sort(keys.begin(), keys.end());
+    std::vector<size_t> order;
+    order.reserve(keys.size());
+    for (const auto& key : keys) {
+        order.push_back(key.second);
+    }
+    return order;
+}
+
+void SortByDaysLeft(std::vector<DueRow>& rows) {
     std::vector<DueRow> sorted;
     sorted.reserve(rows.size());
-    for (const auto& [key, i] : order) {
+    for (const size_t i : DaysLeftOrder(rows)) {
         sorted.push_back(std::move(rows[i]));
     }
     rows.swap(sorted);

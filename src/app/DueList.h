@@ -72,6 +72,8 @@ void ApplyWithin(std::vector<DueRow>& rows, int withinDays);
 
 // Fewest days left first, rows without a due date last; ties keep their order.
 void SortByDaysLeft(std::vector<DueRow>& rows);
+// The same order as indexes into `rows`, leaving the rows where they are.
+std::vector<size_t> DaysLeftOrder(const std::vector<DueRow>& rows);
 
 // Overdue or due soon.
 bool NeedsAttention(const DueRow& row);

@@ -138,14 +138,16 @@ std::vector<Page> Pages(cifCaldata& data) {
 
 // The due rows as an aligned table, written straight from the rows: this
 // runs over every calibration file of the store.
-void WriteDueTable(const std::vector<DueRow>& rows, std::string& out) {
+void WriteDueTable(const std::vector<DueRow>& all, const std::vector<size_t>& order,
+                   std::string& out) {
     constexpr size_t kCols = 8;
     const std::string_view headings[kCols] = {"MODEL",     "SERIAL", "CAL DATE", "DUE DATE",
                                               "DAYS LEFT", "STATUS", "SOURCE",   "STATIONS"};
-    std::vector<std::string> stations(rows.size());
-    std::vector<std::array<char, 16>> days(rows.size());
+    std::vector<std::string> stations(order.size());
+    std::vector<std::array<char, 16>> days(order.size());
+    // Position i of the output is row order[i].
     const auto cells = [&](size_t i, std::array<std::string_view, kCols>& c) {
-        const DueRow& r = rows[i];
+        const DueRow& r = all[order[i]];
         std::string_view dayText;
         if (r.daysLeft) {
             char* begin = days[i].data();
@@ -166,14 +168,14 @@ void WriteDueTable(const std::vector<DueRow>& rows, std::string& out) {
         widths[c] = headings[c].size();
     }
     // Character counts of every cell, taken once (the heading row first).
-    std::vector<std::array<size_t, kCols>> lengths(rows.size() + 1);
+    std::vector<std::array<size_t, kCols>> lengths(order.size() + 1);
     std::array<std::string_view, kCols> c{};
     for (size_t k = 0; k < kCols; ++k) {
         lengths[0][k] = headings[k].size();
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].stations.empty()) {
-            stations[i] = Joined(rows[i].stations, ", ");
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (!all[order[i]].stations.empty()) {
+            stations[i] = Joined(all[order[i]].stations, ", ");
         }
         cells(i, c);
         for (size_t k = 0; k < kCols; ++k) {
@@ -185,7 +187,7 @@ void WriteDueTable(const std::vector<DueRow>& rows, std::string& out) {
     for (const size_t w : widths) {
         lineBytes += w + 2;
     }
-    out.reserve(out.size() + (rows.size() + 1) * lineBytes);
+    out.reserve(out.size() + (order.size() + 1) * lineBytes);
     const auto line = [&](const std::array<std::string_view, kCols>& cellTexts,
                           const std::array<size_t, kCols>& cellLengths) {
         size_t last = kCols;
@@ -206,7 +208,7 @@ void WriteDueTable(const std::vector<DueRow>& rows, std::string& out) {
     std::array<std::string_view, kCols> head{};
     std::copy(std::begin(headings), std::end(headings), head.begin());
     line(head, lengths[0]);
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < order.size(); ++i) {
         cells(i, c);
         line(c, lengths[i + 1]);
     }
@@ -222,20 +224,21 @@ int Due(Context& cx, int withinDays, Format format) {
     options.withinDays = withinDays;
     options.stationRecordRows = true;
     DueReport report = BuildDueReport(options);
-    SortByDaysLeft(report.rows);
+    const std::vector<size_t> order = DaysLeftOrder(report.rows);
     for (const std::string& e : report.errors) {
         cx.Error(e);
     }
 
     switch (format) {
         case Format::Table: {
-            WriteDueTable(report.rows, cx.out);
+            WriteDueTable(report.rows, order, cx.out);
             break;
         }
         case Format::Csv:
             cx.out += CsvRecord({"model", "serial", "calibration date", "due date", "days left",
                                  "status", "source", "stations"});
-            for (const DueRow& r : report.rows) {
+            for (const size_t i : order) {
+                const DueRow& r = report.rows[i];
                 cx.out += CsvRecord({r.model, r.serial, r.calDate, r.dueDate, DaysText(r),
                                      DueStatusText(r.status), SourceText(r.source),
                                      Joined(r.stations, "; ")});
@@ -245,8 +248,8 @@ int Due(Context& cx, int withinDays, Format format) {
             cx.out += "{\n  \"today\": " +
                       JsonString(DateText(cx.today.year, cx.today.month, cx.today.day)) +
                       ",\n  \"within\": " + std::to_string(withinDays) + ",\n  \"rows\": [";
-            for (size_t i = 0; i < report.rows.size(); ++i) {
-                const DueRow& r = report.rows[i];
+            for (size_t i = 0; i < order.size(); ++i) {
+                const DueRow& r = report.rows[order[i]];
                 cx.out += std::string(i > 0 ? "," : "") +
                           "\n    {\"model\": " + JsonString(r.model) +
                           ", \"serial\": " + JsonString(r.serial) +
