@@ -61,22 +61,29 @@ bool HasLineBreak(std::string_view text) {
 // lone CR inside a line, or one a quoted item carried over), blanks trimmed,
 // so no listed text can break a line it is written into.
 std::string ListedField(std::string_view text) {
-    std::string field = TrimAtNull(text);
+    text = text.substr(0, text.find('\0'));
+    auto isBlank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    std::string field(text);
     for (char& c : field) {
         if (c == '\r' || c == '\n') {
             c = ' ';
         }
     }
-    return TrimBlanks(field);
+    return field;
 }
 
 // The value of a header line: the text after its first colon (the whole line
 // when it has none), cut at a NUL as the loader cuts it.
 std::string HeaderValue(std::string_view line) {
-    const std::string cut = TrimAtNull(line);
-    const size_t colon = cut.find(':');
-    return ListedField(colon == std::string::npos ? std::string_view(cut)
-                                                  : std::string_view(cut).substr(colon + 1));
+    line = line.substr(0, line.find('\0'));
+    const size_t colon = line.find(':');
+    return ListedField(colon == std::string_view::npos ? line : line.substr(colon + 1));
 }
 
 // Reads the header of one calibration file into `entry`. False when the file is
