@@ -44,14 +44,13 @@ std::string FirstCharOutsideLatin1(std::string_view utf8) {
     return "";
 }
 
-std::string Latin1Refusal(std::string_view field, std::string_view utf8) {
+std::string Latin1Refusal(std::string_view field, std::string_view utf8, std::string_view files) {
     const std::string ch = FirstCharOutsideLatin1(utf8);
     if (ch.empty()) {
         return "";
     }
-    return "The " + std::string(field) + " holds the character " + Quoted(ch) +
-           ", which calibration files cannot store: they hold Latin-1 text only. Please "
-           "replace it.";
+    return "The " + std::string(field) + " holds the character " + Quoted(ch) + ", which " +
+           std::string(files) + " cannot store: they hold Latin-1 text only. Please replace it.";
 }
 
 std::string SerialFileNameRefusal(std::string_view serial) {

@@ -15,8 +15,10 @@ namespace editors {
 std::string FirstCharOutsideLatin1(std::string_view utf8);
 
 // The refusal of a field (named as its label reads) whose UTF-8 text holds a
-// character Latin-1 cannot hold; "" when it holds none.
-std::string Latin1Refusal(std::string_view field, std::string_view utf8);
+// character Latin-1 cannot hold; "" when it holds none. `files` names the
+// files the field is written to.
+std::string Latin1Refusal(std::string_view field, std::string_view utf8,
+                          std::string_view files = "calibration files");
 
 // What is wrong with an 8-bit serial number as the name of its calibration
 // file ("SN" + its last five characters): a dot (the file would get an

@@ -166,7 +166,10 @@ std::optional<RecordDate> RecordDueDate(const InstrumentRecord& record) {
 
 bool HasValidDueDate(const InstrumentRecord& record) {
     const std::optional<RecordDate> date = RecordDueDate(record);
-    return date && IsValidDate(date->year, date->month, date->day);
+    // Years before 1 (there is no year 0) and beyond four digits are in no
+    // calendar the stations' software reads.
+    return date && date->year >= 1 && date->year <= 9999 &&
+           IsValidDate(date->year, date->month, date->day);
 }
 
 std::string DueDateText(const InstrumentRecord& record) {

@@ -60,7 +60,8 @@ struct RecordDate {
 };
 std::optional<RecordDate> RecordDueDate(const InstrumentRecord& record);
 
-// Whether the due date is a real date (29 FEB only in leap years).
+// Whether the due date is a real date: a year from 1 to 9999, a month name
+// and a day of that month (29 FEB only in leap years).
 bool HasValidDueDate(const InstrumentRecord& record);
 
 // "CAL DUE DATE " line value: trimmed day, blank, trimmed month, blank,

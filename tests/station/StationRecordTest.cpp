@@ -287,6 +287,22 @@ TEST(InstrumentRecordFile, LeapDayOnlyInLeapYears) {
     EXPECT_FALSE(Exists(dir / "PW30A"));
 }
 
+TEST(InstrumentRecordFile, TheFirstAndLastFourDigitYearsAreSaved) {
+    TempDir dir;
+    InstrumentRecord r = FullRecord();
+    r.DueDay = "1";
+    r.DueMonth = "JAN";
+    r.DueYear = "1";
+    ASSERT_EQ(SaveInstrumentRecord(dir.path(), r).outcome, RecordSaveOutcome::Saved);
+    EXPECT_NE(ReadBytes(dir / r.ModelNumber).find("CAL DUE DATE 1 JAN 1\r\n"), std::string::npos);
+    r.DueDay = "31";
+    r.DueMonth = "DEC";
+    r.DueYear = "9999";
+    ASSERT_EQ(SaveInstrumentRecord(dir.path(), r).outcome, RecordSaveOutcome::Saved);
+    EXPECT_NE(ReadBytes(dir / r.ModelNumber).find("CAL DUE DATE 31 DEC 9999\r\n"),
+              std::string::npos);
+}
+
 TEST(InstrumentRecordFile, InvalidDatesWriteNothing) {
     TempDir dir;
     dir.Write("PW20A", "old");
@@ -295,9 +311,11 @@ TEST(InstrumentRecordFile, InvalidDatesWriteNothing) {
         const char* month;
         const char* year;
     };
-    for (const Case c : {Case{"31", "APR", "2001"}, Case{"1", "", "2001"}, Case{"1", "jan", "2001"},
-                         Case{"0", "JAN", "2001"}, Case{"Day", "JAN", "Year"},
-                         Case{"1", "JAN", "99999"}, Case{"40000", "JAN", "2001"}}) {
+    for (const Case c :
+         {Case{"31", "APR", "2001"}, Case{"1", "", "2001"}, Case{"1", "jan", "2001"},
+          Case{"0", "JAN", "2001"}, Case{"Day", "JAN", "Year"}, Case{"1", "JAN", "99999"},
+          Case{"40000", "JAN", "2001"}, Case{"99", "JAN", "2001"}, Case{"1", "JAN", "0"},
+          Case{"1", "JAN", "-5"}, Case{"1", "JAN", "10000"}}) {
         InstrumentRecord r = FullRecord();
         r.DueDay = c.day;
         r.DueMonth = c.month;

@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <utility>
 
 #include "app/Globals.h"
 #include "app/MainModule.h"
 #include "app/ui/Messages.h"
+#include "editors/FieldRules.h"
 #include "editors/ui/DateFields.h"
 #include "editors/ui/Twips.h"
 #include "editors/ui/UpDownSpinner.h"
@@ -58,6 +60,14 @@ std::string Text(const QString& s) {
 
 std::string Number(std::int16_t n) {
     return std::to_string(n);
+}
+
+// Asked before a save replaces a record file that appeared after the station's
+// instruments were listed here.
+std::string AppearedSinceListingQuestion(const std::string& target) {
+    return "The file " + target +
+           " has been made by someone else since this station's instruments were listed "
+           "here.\r\nReplace it with the data of this window?";
 }
 
 }  // namespace
@@ -329,9 +339,13 @@ void frmStationModelList::InstrumentClicked() {
 void frmStationModelList::LoadRecordFile(const std::string& fileName) {
     InstrumentRecord record = FieldsRecord();
     RecordLabelsSeen seen;
-    if (!LoadInstrumentRecord(platform::JoinPath(StationFolder_, fileName), record, &seen)) {
+    const std::string path = platform::JoinPath(StationFolder_, fileName);
+    // Stamped before it is read, so a write in between shows as a change.
+    editors::LoadedFile stamped = editors::RememberLoad(path);
+    if (!LoadInstrumentRecord(path, record, &seen)) {
         return;
     }
+    shownRecord_ = std::move(stamped);
     if (!seen.modelNumber) {
         // A record is named by its model number: without the line, the model
         // shown would be the previous record's and a save would replace
@@ -387,8 +401,49 @@ InstrumentRecord frmStationModelList::FieldsRecord() const {
     return r;
 }
 
+std::string frmStationModelList::Latin1Refusal() const {
+    const std::vector<std::pair<size_t, QString>> fields = {
+        {0, Data(0)->text()},   {1, cmbSerial_->currentText()}, {2, cmbAddressType_->currentText()},
+        {3, Data(2)->text()},   {4, Data(3)->text()},           {5, Data(4)->text()},
+        {6, Data(5)->text()},   {7, Data(8)->text()},           {7, cmbCalMonth_->currentText()},
+        {7, Data(6)->text()},   {8, Data(9)->text()},           {9, Data(10)->text()},
+        {10, Data(11)->text()}, {11, Data(12)->text()}};
+    for (const auto& [label, text] : fields) {
+        const std::string refusal =
+            editors::Latin1Refusal(kLabels[label], text.toStdString(), "station records");
+        if (!refusal.empty()) {
+            return refusal;
+        }
+    }
+    return "";
+}
+
+bool frmStationModelList::MayReplace(const std::string& target) {
+    if (!editors::ChangedSinceLoad(shownRecord_, target)) {
+        return true;
+    }
+    return messages::AskYesNo(this, shownRecord_.stamp.exists
+                                        ? editors::ChangedSinceLoadQuestion(target)
+                                        : AppearedSinceListingQuestion(target));
+}
+
 bool frmStationModelList::SaveRecord() {
-    const RecordSaveResult saved = SaveInstrumentRecord(StationFolder_, FieldsRecord());
+    // The record file is 8-bit text: a character it cannot hold would be
+    // written as "?".
+    if (const std::string refusal = Latin1Refusal(); !refusal.empty()) {
+        messages::Warn(this, refusal);
+        return false;
+    }
+    const InstrumentRecord record = FieldsRecord();
+    std::string target;
+    if (HasValidDueDate(record) && IsRecordFileName(record.ModelNumber)) {
+        target = RecordFilePath(StationFolder_, record.ModelNumber);
+        if (!MayReplace(target)) {
+            btnSave_->setEnabled(true);  // the record is still unsaved
+            return false;
+        }
+    }
+    const RecordSaveResult saved = SaveInstrumentRecord(StationFolder_, record);
     switch (saved.outcome) {
         case RecordSaveOutcome::InvalidDate:
             messages::Warn(this, "Error: Invailed Input Date");
@@ -400,6 +455,8 @@ bool frmStationModelList::SaveRecord() {
         case RecordSaveOutcome::Saved:
             break;
     }
+    // What is on disk now is this window's record.
+    shownRecord_ = editors::RememberLoad(target);
     btnSave_->setEnabled(false);
     return true;
 }
@@ -457,6 +514,12 @@ void frmStationModelList::AddInstrument() {
     // chosen position is that entry.
     listing[static_cast<size_t>(selected)].ModelNumber = model;
     FillSerialListFrom(std::move(listing));
+    // The instrument list did not show the model, so the window takes its
+    // record file to be absent; one made meanwhile is not replaced unasked.
+    shownRecord_ = {};
+    if (IsRecordFileName(model)) {
+        shownRecord_.path = RecordFilePath(StationFolder_, model);
+    }
     cmbSerial_->setCurrentIndex(selected);
     SerialChosen(selected);
     SaveRecord();
@@ -478,6 +541,7 @@ void frmStationModelList::DeleteInstrument() {
     }
     RefreshInstrumentList();
     TrackChanges_ = false;
+    shownRecord_ = {};
     for (const auto& [index, box] : txtData_) {
         box->setText(QString());
     }
@@ -497,6 +561,7 @@ void frmStationModelList::ClearInstrumentList() {
     const platform::Result cleared = ClearStationFolder(StationFolder_);
     RefreshInstrumentList();
     TrackChanges_ = false;
+    shownRecord_ = {};
     btnSave_->setEnabled(false);
     for (const auto& [index, box] : txtData_) {
         box->setText(QString());

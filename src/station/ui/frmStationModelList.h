@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/CalStore.h"
+#include "editors/SaveGuard.h"
 #include "station/StationRecord.h"
 
 class QComboBox;
@@ -59,6 +60,12 @@ private:
     void FieldChanged();
 
     InstrumentRecord FieldsRecord() const;
+    // The refusal of the first field (in window order) holding a character
+    // the record file cannot hold; "" when every field fits.
+    std::string Latin1Refusal() const;
+    // Whether the record file `target` may be replaced: asks when someone
+    // else has written, removed or made it since this window read it.
+    bool MayReplace(const std::string& target);
     // The record save with its messages; true when the record was written.
     bool SaveRecord();
     void AddInstrument();
@@ -93,4 +100,8 @@ private:
     // The listing behind the serial chooser, kept so that a serial choice
     // uses the entry the user sees.
     std::vector<CalListEntry> serialListing_;
+    // The record file the fields came from and what it was when read (an
+    // added instrument: its file as the instrument list showed it, absent);
+    // a save into it asks when the file is no longer that.
+    editors::LoadedFile shownRecord_;
 };

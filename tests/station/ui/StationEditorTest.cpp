@@ -4,9 +4,11 @@
 // record and index files compared byte for byte.
 
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -616,3 +618,238 @@ TEST_F(StationEditorTest, ClearThatCannotMoveTheFilesSaysWhatFailed) {
 }
 
 }  // namespace
+
+// Another user saving the same station's record between this window's read
+// and its save.
+class StationEditorGuardTest : public StationEditorTest {
+protected:
+    void SetUp() override {
+        StationEditorTest::SetUp();
+        tmp_.Write("st/LINE1/PW20A", ours_);
+    }
+    static MessageRequest Question(const std::string& text) {
+        return {text, kTitle, MsgButtons::YesNo, MsgIcon::Exclamation, MsgDefault::Second};
+    }
+    MessageRequest Changed() const {
+        return Question("The file " + path_ +
+                        " has been changed or removed by someone else since it was opened "
+                        "here.\r\nReplace it with the data of this window?");
+    }
+    std::string Mine() const { return Record("PW20A", "11111", "15 MAR 2006", "mine", "NONE"); }
+    static int Shell(const std::string& script, const std::string& arg) {
+        return QProcess::execute(
+            "/bin/sh", {"-c", QString::fromStdString(script), QString::fromStdString(arg)});
+    }
+
+    const std::string ours_ = Record("PW20A", "11111", "15 MAR 2006", "ours", "NONE");
+    const std::string theirs_ = Record("PW20A", "11111", "15 MAR 2006", "theirs", "NONE");
+    const std::string path_ = tmp_ / "st/LINE1/PW20A";
+};
+
+TEST_F(StationEditorGuardTest, ARecordWrittenSinceItWasShownIsReplacedOnlyOnYes) {
+    Open();
+    ClickEntry(List(), "PW20A");
+    Type(Data(11), "mine");
+    tmp_.Write("st/LINE1/PW20A", theirs_);
+
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    Press("btnSave");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Changed()});
+    EXPECT_EQ(ReadBytes(path_), theirs_);
+    EXPECT_EQ(Data(11)->text(), "mine");
+    EXPECT_TRUE(Button("btnSave")->isEnabled());
+
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    Press("btnSave");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Changed()});
+    EXPECT_EQ(ReadBytes(path_), Mine());
+    EXPECT_FALSE(Button("btnSave")->isEnabled());
+
+    // What this window wrote is what it now knows: the next save asks nothing.
+    dialogs_.Clear();
+    Type(Data(11), "mine again");
+    Press("btnSave");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(ReadBytes(path_), Record("PW20A", "11111", "15 MAR 2006", "mine again", "NONE"));
+}
+
+TEST_F(StationEditorGuardTest, TwoWindowsOnOneStationTheLaterSaveAsks) {
+    Open();
+    ClickEntry(List(), "PW20A");
+    Type(Data(11), "mine");
+    {
+        frmStationModelList other;
+        other.stStationName = "LINE1";
+        other.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+        auto* list = Find<QListWidget>(&other, "LstInstrment");
+        ClickEntry(list, "PW20A");
+        Type(Find<QLineEdit>(&other, "txtData(11)"), "theirs");
+        Click(&other, "btnSave");
+        ASSERT_TRUE(dialogs_.messages().empty());
+        ASSERT_EQ(ReadBytes(path_), theirs_);
+    }
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    Press("btnSave");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Changed()});
+    EXPECT_EQ(ReadBytes(path_), theirs_);
+}
+
+TEST_F(StationEditorGuardTest, AnotherProgramRemovingTheRecordIsAskedAboutAtReturn) {
+    Open();
+    ClickEntry(List(), "PW20A");
+    Type(Data(11), "mine");
+    ASSERT_EQ(Shell("rm \"$0\"", path_), 0);
+
+    // Return, Yes to saving, No to replacing: the window stays with the edit,
+    // nothing is written, not even the index.
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    Press("btnReturn");
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{kChangedQuestion, Changed()}));
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(Data(11)->text(), "mine");
+    EXPECT_FALSE(Exists(path_));
+    EXPECT_FALSE(Exists(St("LINE1/INDEX")));
+
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    Press("btnReturn");
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{kChangedQuestion, Changed()}));
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(ReadBytes(path_), Mine());
+    EXPECT_EQ(ReadBytes(St("LINE1/INDEX")), CrLf({"PW20A", "INDEX"}));
+}
+
+TEST_F(StationEditorGuardTest, AnotherProgramRewritingTheSameBytesIsNoChange) {
+    Open();
+    ClickEntry(List(), "PW20A");
+    Type(Data(11), "mine");
+    // A copy moved over the record: another file, the same bytes.
+    ASSERT_EQ(Shell("cp \"$0\" \"$0.new\" && mv \"$0.new\" \"$0\"", path_), 0);
+    Press("btnSave");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(ReadBytes(path_), Mine());
+
+    // Appended to by a shell: a change.
+    ASSERT_EQ(Shell("printf 'ASSET 7\\r\\n' >> \"$0\"", path_), 0);
+    const std::string appended = ReadBytes(path_);
+    Type(Data(11), "mine again");
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    Press("btnSave");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Changed()});
+    EXPECT_EQ(ReadBytes(path_), appended);
+}
+
+TEST_F(StationEditorGuardTest, ARecordMadeSinceTheListingIsNotReplacedByAddUnasked) {
+    ASSERT_TRUE(platform::MoveToTrash(path_));
+    Open();
+    ASSERT_EQ(Texts(List()), Names{"No Model"});
+    tmp_.Write("st/LINE1/PW20A", theirs_);
+
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    AddInstrument("PW20A", 0);
+    const MessageRequest appeared =
+        Question("The file " + path_ +
+                 " has been made by someone else since this station's instruments were listed "
+                 "here.\r\nReplace it with the data of this window?");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{appeared});
+    EXPECT_EQ(ReadBytes(path_), theirs_);
+    EXPECT_EQ(Texts(List()), Names{"PW20A"});
+    EXPECT_TRUE(Button("btnSave")->isEnabled());
+
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    Press("btnSave");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{appeared});
+    EXPECT_EQ(ReadBytes(path_), Record("PW20A", "11111", "15 MAR 2006", "one"));
+}
+
+// Replaces a box's text as an input method does for characters no key gives.
+void Compose(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(box, &commit);
+}
+
+TEST_F(StationEditorTest, AFieldHoldingACharacterOutsideLatin1IsRefusedNamingIt) {
+    const std::string record = Record("PW20A", "11111", "15 MAR 2006", "x", "NONE");
+    tmp_.Write("st/LINE1/PW20A", record);
+    Open();
+    struct Case {
+        const char* box;  // object name of the field
+        const char* label;
+        QString text;
+        const char* shown;  // the refused character, UTF-8
+    };
+    const QString han = QString::fromUtf8("\xe4\xb8\xad");
+    const std::vector<Case> cases = {
+        {"txtData(2)", "ADDRESS", QStringLiteral("1") + han, "\xe4\xb8\xad"},
+        {"txtData(3)", "STATION", QString::fromUtf8("bench \xce\xa9"), "\xce\xa9"},
+        {"txtData(4)", "OPTIONS", QString::fromUtf8("\xe2\x82\xac"), "\xe2\x82\xac"},
+        {"txtData(5)", "AVAILABILITY", han, "\xe4\xb8\xad"},
+        {"txtData(8)", "CAL DUE DATE", QStringLiteral("15") + han, "\xe4\xb8\xad"},
+        {"txtData(6)", "CAL DUE DATE", QStringLiteral("2006") + han, "\xe4\xb8\xad"},
+        {"txtData(9)", "ASSET", han, "\xe4\xb8\xad"},
+        {"txtData(10)", "TRACE", han, "\xe4\xb8\xad"},
+        {"txtData(11)", "COMMENT", QString::fromUtf8("\xc3\xa9\xe4\xb8\xad"), "\xe4\xb8\xad"},
+        {"txtData(12)", "CAL DATA", QString::fromUtf8("\xf0\x9f\x98\x80"), "\xf0\x9f\x98\x80"},
+        {"cmbSerial", "SERIAL NUMBER", QStringLiteral("111") + han, "\xe4\xb8\xad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        ClickEntry(List(), "PW20A");
+        dialogs_.Clear();
+        if (std::string(c.box) == "cmbSerial") {
+            Compose(Combo("cmbSerial")->lineEdit(), c.text);
+            Type(Data(2), "changed");  // serial typing alone enables nothing
+        } else {
+            Compose(Find<QLineEdit>(form_.get(), QString::fromLatin1(c.box)), c.text);
+        }
+        Ok();
+        Press("btnSave");
+        EXPECT_EQ(dialogs_.messages(),
+                  std::vector<MessageRequest>{Exclaim(
+                      std::string("The ") + c.label + " holds the character \"" + c.shown +
+                      "\", which station records cannot store: they hold Latin-1 text only. "
+                      "Please replace it.")});
+        EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), record);
+        EXPECT_TRUE(Button("btnSave")->isEnabled());
+    }
+
+    // Latin-1 letters are written as their bytes.
+    ClickEntry(List(), "PW20A");
+    dialogs_.Clear();
+    Compose(Data(11), QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xc2\xb0"
+                                        "C"));
+    Press("btnSave");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), Record("PW20A", "11111", "15 MAR 2006",
+                                                   "\xe9t\xe9 \xb0"
+                                                   "C",
+                                                   "NONE"));
+}
+
+TEST_F(StationEditorTest, ADueDateTheCalendarDoesNotHaveIsRefused) {
+    const std::string record = Record("PW20A", "11111", "15 MAR 2006", "x");
+    tmp_.Write("st/LINE1/PW20A", record);
+    Open();
+    const std::vector<std::pair<const char*, const char*>> dates = {
+        {"99", "2001"}, {"0", "2001"}, {"-3", "2001"}, {"1", "-5"}, {"1", "0"}, {"1", "12345"}};
+    for (const auto& [day, year] : dates) {
+        SCOPED_TRACE(std::string(day) + " " + year);
+        ClickEntry(List(), "PW20A");
+        dialogs_.Clear();
+        Type(Data(8), QString::fromLatin1(day));
+        Type(Data(6), QString::fromLatin1(year));
+        Ok();
+        Press("btnSave");
+        EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{kInvalidDate});
+        EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), record);
+    }
+}
