@@ -41,7 +41,8 @@ platform::Result DeleteStation(const std::string& stationDir, const std::string&
 std::vector<std::string> ListInstrumentFiles(const std::string& stationFolder) {
     std::vector<std::string> names;
     for (const platform::DirEntry& entry : platform::ListFolder(stationFolder)) {
-        if (!entry.isFolder && entry.name != kIndexFileName) {
+        // Only regular files are records; a pipe or a device in the folder is not.
+        if (entry.isFile && entry.name != kIndexFileName) {
             names.push_back(entry.name);
         }
     }

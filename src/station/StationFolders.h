@@ -43,8 +43,8 @@ platform::Result DeleteStation(const std::string& stationDir, const std::string&
 std::string StationFolderPath(const std::string& stationDir, const std::string& name);
 
 // The instrument record files of a station folder in listing order: every
-// file (not folder), with or without extension, except "INDEX" (exact letter
-// case).
+// regular file (no folder, pipe or device), with or without extension, except
+// "INDEX" (exact letter case).
 std::vector<std::string> ListInstrumentFiles(const std::string& stationFolder);
 
 // Writes <station dir>/INDEX: the station names, one per line.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -82,6 +84,10 @@ TEST_F(StationFolders, InstrumentFilesAreFilesOnlyWithoutTheIndex) {
     tmp_.Write("st/L/INDEX", "");
     tmp_.Write("st/L/index", "");
     tmp_.MakeFolder("st/L/SUB");
+    // A named pipe and a link to a device are no records: reading one would
+    // block or never end, so they are not listed.
+    ASSERT_EQ(::mkfifo((tmp_ / "st/L/PW30A").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (tmp_ / "st/L/AT50H").c_str()), 0);
     EXPECT_EQ(ListInstrumentFiles(Dir() + "/L"), (Names{"at50g", "HP.8481", "index", "PW20A"}));
 }
 
