@@ -10,9 +10,11 @@
 #include "app/CalStore.h"
 #include "app/DueList.h"
 #include "support/FakeClock.h"
+#include "support/StationFiles.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
+using testsupport::StationRecordFile;
 
 namespace {
 
@@ -68,12 +70,6 @@ std::string CalFile(const std::string& serial, const std::string& cal, const std
                  "#CAL_NO   : C-1", "#DUE_DATE : " + due, "#COMMENT  : c", "!End"});
 }
 
-std::string Record(const std::string& model, const std::string& serial, const std::string& due) {
-    return CrLf({"MODEL NUMBER " + model, "SERIAL NUMBER " + serial, "ADDRESS TYPE GP-IB",
-                 "ADDRESS 13", "STATION ", "OPTIONS ", "AVAILABILITY ", "CAL DUE DATE " + due,
-                 "ASSET ", "TRACE ", "COMMENT ", "CAL DATA "});
-}
-
 class DueReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,9 +77,9 @@ protected:
         tmp_.Write("cal/PW20A/SN00002", CalFile("A00002", "20230601", "20240520"));
         tmp_.Write("cal/PW20A/SN00003", CalFile("A00003", "20230601", "20240500"));
         tmp_.Write("cal/pw30a/SN00009", CalFile("B00009", "20230101", "20240101"));
-        tmp_.Write("st/BENCH2/PW20A", Record("PW20A", "A00002", "1 JUL 2024"));
-        tmp_.Write("st/BENCH1/PW20A", Record("PW20A", "A00002", "20 MAY 2024"));
-        tmp_.Write("st/BENCH1/PW30A", Record("pw30a", "B00009", "1 XXX 2024"));
+        tmp_.Write("st/BENCH2/PW20A", StationRecordFile("PW20A", "A00002", "1 JUL 2024"));
+        tmp_.Write("st/BENCH1/PW20A", StationRecordFile("PW20A", "A00002", "20 MAY 2024"));
+        tmp_.Write("st/BENCH1/PW30A", StationRecordFile("pw30a", "B00009", "1 XXX 2024"));
         tmp_.Write("st/BENCH1/INDEX", CrLf({"PW20A", "PW30A", "INDEX"}));
         tmp_.Write("st/INDEX", CrLf({"BENCH1", "BENCH2"}));
         options_.calibrationDir = tmp_ / "cal";
@@ -144,8 +140,8 @@ TEST_F(DueReportTest, StationRecordsCarryTheirOwnDueDates) {
 }
 
 TEST_F(DueReportTest, ARecordWithoutADueDateHasNone) {
-    tmp_.Write("st/BENCH3/PW20A", Record("PW20A", "A00001", ""));
-    tmp_.Write("st/BENCH3/PW30A", Record("PW30A", "B00009", "1 JAN 2000"));
+    tmp_.Write("st/BENCH3/PW20A", StationRecordFile("PW20A", "A00001", ""));
+    tmp_.Write("st/BENCH3/PW30A", StationRecordFile("PW30A", "B00009", "1 JAN 2000"));
     options_.stationRecordRows = true;
     const DueReport report = BuildDueReport(options_);
     ASSERT_EQ(report.rows.size(), 9u);

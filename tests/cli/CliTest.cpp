@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "support/StationFiles.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
+using testsupport::StationRecordFile;
 
 namespace {
 
@@ -42,12 +44,6 @@ std::string PwRow(const std::string& f, const std::string& factor, bool ref = fa
                 : "    0.0    :     0.0    :    0.0    :     0.0  ");
 }
 
-std::string Record(const std::string& model, const std::string& serial, const std::string& due) {
-    return CrLf({"MODEL NUMBER " + model, "SERIAL NUMBER " + serial, "ADDRESS TYPE GP-IB",
-                 "ADDRESS 13", "STATION ", "OPTIONS ", "AVAILABILITY ", "CAL DUE DATE " + due,
-                 "ASSET ", "TRACE ", "COMMENT ", "CAL DATA "});
-}
-
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,10 +61,10 @@ protected:
         tmp_.Write("cal/AT50H/SN00042", CalFile("AT50H", "99042", "20230901", "20241001", "",
                                                 {"!", "* 10  :   5.00E07   :  10.0123",
                                                  "* 10  :   1.00E09   :  10.0456", "!End"}));
-        tmp_.Write("st/BENCH1/PW20A", Record("PW20A", "2702A12345", "1 JUN 2024"));
-        tmp_.Write("st/BENCH1/AT50H", Record("AT50H", "99042", "1 OCT 2024"));
+        tmp_.Write("st/BENCH1/PW20A", StationRecordFile("PW20A", "2702A12345", "1 JUN 2024"));
+        tmp_.Write("st/BENCH1/AT50H", StationRecordFile("AT50H", "99042", "1 OCT 2024"));
         tmp_.Write("st/BENCH1/INDEX", CrLf({"PW20A", "AT50H", "INDEX"}));
-        tmp_.Write("st/BENCH2/PW20A", Record("PW20A", "2702A12345", "1 JUN 2024"));
+        tmp_.Write("st/BENCH2/PW20A", StationRecordFile("PW20A", "2702A12345", "1 JUN 2024"));
         tmp_.MakeFolder("config");
     }
 

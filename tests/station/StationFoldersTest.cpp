@@ -1,7 +1,6 @@
 #include "station/StationFolders.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/Tmpfs.h"
 
 using testsupport::CrLf;
 using testsupport::Exists;
@@ -113,13 +113,10 @@ TEST_F(StationFolders, IndexFiles) {
 TEST_F(StationFolders, FullDiskKeepsTheOldIndexAndRecord) {
     tmp_.MakeFolder("small");
     const std::string mountPoint = tmp_ / "small";
-    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const testsupport::TinyTmpfs fs(mountPoint, "64k");
+    if (!fs.mounted()) {
+        GTEST_SKIP() << fs.error();
     }
-    struct Unmount {
-        std::string at;
-        ~Unmount() { umount(at.c_str()); }
-    } unmount{mountPoint};
     ASSERT_TRUE(WriteStationIndex(mountPoint, {"LINE1", "LINE2"}));
     Names many(20000, "A STATION NAME");
     const platform::Result full = WriteStationIndex(mountPoint, many);

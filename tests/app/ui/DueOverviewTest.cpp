@@ -26,10 +26,14 @@
 #include "app/ui/frmDueOverview.h"
 #include "app/ui/frmMain.h"
 #include "support/FakeClock.h"
+#include "support/StationFiles.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "support/ui_WhenModal.h"
 
 using testsupport::CrLf;
+using testsupport::StationRecordFile;
+using testsupport::WhenModal;
 
 namespace {
 
@@ -43,42 +47,6 @@ std::string CalFile(const std::string& model, const std::string& serial, const s
                  "!End"});
 }
 
-std::string Record(const std::string& model, const std::string& serial) {
-    return CrLf({"MODEL NUMBER " + model, "SERIAL NUMBER " + serial, "ADDRESS TYPE GP-IB",
-                 "ADDRESS 13", "STATION ", "OPTIONS ", "AVAILABILITY ", "CAL DUE DATE 1 JUN 2024",
-                 "ASSET ", "TRACE ", "COMMENT ", "CAL DATA "});
-}
-
-// Runs `step` on each modal window that opens while it lives and notes their
-// names.
-class WhenModal {
-public:
-    explicit WhenModal(std::function<void(QWidget*)> step) : step_(std::move(step)) {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr) {
-                // The next window may well be built where the last one was.
-                handled_ = nullptr;
-                return;
-            }
-            if (modal == handled_) {
-                return;
-            }
-            handled_ = modal;
-            seen.push_back(modal->objectName().toStdString());
-            step_(modal);
-        });
-        timer_.start();
-    }
-    Texts seen;
-
-private:
-    std::function<void(QWidget*)> step_;
-    QTimer timer_;
-    QWidget* handled_ = nullptr;
-};
-
 class DueOverviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,9 +59,9 @@ protected:
         tmp_.Write("cal/AT50H/SN00042", CalFile("AT50H", "99042", "20230901", "20241001"));
         tmp_.Write("cal/PW10A/SN00000", CalFile("PW10A", "Z0", "20230101", "20240230"));
         tmp_.Write("cal/CS300A/SN00300", CalFile("CS300A", "300", "20240101", "20250101"));
-        tmp_.Write("st/BENCH1/PW20A", Record("PW20A", "2702A12345"));
-        tmp_.Write("st/BENCH1/AT50H", Record("AT50H", "99042"));
-        tmp_.Write("st/BENCH2/PW20A", Record("PW20A", "2702A12345"));
+        tmp_.Write("st/BENCH1/PW20A", StationRecordFile("PW20A", "2702A12345", "1 JUN 2024"));
+        tmp_.Write("st/BENCH1/AT50H", StationRecordFile("AT50H", "99042", "1 JUN 2024"));
+        tmp_.Write("st/BENCH2/PW20A", StationRecordFile("PW20A", "2702A12345", "1 JUN 2024"));
         gCalibrationDir = tmp_ / "cal";
         gStationDir = tmp_ / "st";
     }

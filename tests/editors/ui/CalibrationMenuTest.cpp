@@ -33,6 +33,7 @@
 #include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "support/ui_WhenModal.h"
 
 using platform::MessageRequest;
 using platform::MsgAnswer;
@@ -42,6 +43,7 @@ using platform::MsgIcon;
 using testsupport::CrLf;
 using testsupport::Exists;
 using testsupport::ReadBytes;
+using testsupport::WhenModal;
 
 namespace {
 
@@ -52,31 +54,6 @@ std::string CalFile(const std::string& model, const std::string& serial) {
                  "#CAL_NO   : C-1", "#DUE_DATE : 20060112", "#COMMENT  : test",
                  "*   50.000 MHz :  100.0 %"});
 }
-
-// Runs `step` on every modal window that opens while it lives, and notes
-// their names. A window that opened and was not closed by `step` is closed.
-class WhenModal {
-public:
-    explicit WhenModal(std::function<void(QWidget*)> step) : step_(std::move(step)) {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || modal == handled_) {
-                return;
-            }
-            handled_ = modal;
-            seen.push_back(modal->objectName().toStdString());
-            step_(modal);
-        });
-        timer_.start();
-    }
-    std::vector<std::string> seen;
-
-private:
-    std::function<void(QWidget*)> step_;
-    QTimer timer_;
-    QWidget* handled_ = nullptr;
-};
 
 void ClickButton(QWidget* form, const char* name) {
     auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));

@@ -37,6 +37,7 @@
 #include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "support/ui_WhenModal.h"
 
 using platform::MessageRequest;
 using platform::MsgAnswer;
@@ -44,6 +45,7 @@ using platform::MsgButtons;
 using platform::MsgDefault;
 using platform::MsgIcon;
 using testsupport::ReadBytes;
+using testsupport::WhenModal;
 
 namespace {
 
@@ -86,31 +88,6 @@ MessageRequest Info(const std::string& text) {
 const char* const kProtocolSerialRefused =
     "A page serial number cannot be \"*\" or \"/\". The 10 uF capacitor is switched on and off "
     "with \"Opt 001 (Add 10uF)\".";
-
-// Runs `step` on every modal window that opens while it lives and notes their
-// names.
-class WhenModal {
-public:
-    explicit WhenModal(std::function<void(QWidget*)> step) : step_(std::move(step)) {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || modal == handled_) {
-                return;
-            }
-            handled_ = modal;
-            seen.push_back(modal->objectName().toStdString());
-            step_(modal);
-        });
-        timer_.start();
-    }
-    std::vector<std::string> seen;
-
-private:
-    std::function<void(QWidget*)> step_;
-    QTimer timer_;
-    QWidget* handled_ = nullptr;
-};
 
 // The user's hands on an open tabbed editor.
 class Hands {

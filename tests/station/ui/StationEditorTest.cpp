@@ -20,6 +20,7 @@
 #include "platform/FileSystem.h"
 #include "station/ui/frmStationGetInstr.h"
 #include "station/ui/frmStationModelList.h"
+#include "support/Tmpfs.h"
 #include "support/ui_ScriptedDialogs.h"
 
 using platform::MessageRequest;
@@ -595,13 +596,10 @@ namespace {
 TEST_F(StationEditorTest, ClearThatCannotMoveTheFilesSaysWhatFailed) {
     tmp_.MakeFolder("st/RO");
     const std::string mountPoint = St("RO");
-    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const testsupport::TinyTmpfs fs(mountPoint, "64k");
+    if (!fs.mounted()) {
+        GTEST_SKIP() << fs.error();
     }
-    struct Unmount {
-        std::string at;
-        ~Unmount() { umount(at.c_str()); }
-    } unmount{mountPoint};
     tmp_.Write("st/RO/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x"));
     ASSERT_EQ(mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
     Open("RO");
