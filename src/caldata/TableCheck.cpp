@@ -21,47 +21,6 @@ constexpr std::array<std::string_view, 16> kUnits = {"pF",  "nF",   "uF",  "ppm"
                                                      "ohm", "kohm", "nH",  "uS",  "Hz", "kHz",
                                                      "KHz", "MHz",  "GHz", "dB"};
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Length of the decimal number at the start of `text` (sign, digits with an
-// optional ".", an optional exponent); 0 when there is none.
-size_t NumberLength(std::string_view text) {
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return 0;
-    }
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            ++j;
-        }
-        if (j < text.size() && IsDigit(text[j])) {
-            while (j < text.size() && IsDigit(text[j])) {
-                ++j;
-            }
-            i = j;
-        }
-    }
-    return i;
-}
-
 enum class Family { Sensor, Attenuator, Capacitor, Resistor, Unknown };
 
 Family FamilyOf(std::string_view model) {

@@ -271,17 +271,9 @@ int ShownDecimals(const Decimal& d, const Mask& m) {
 
 }  // namespace
 
-double NumericValue(std::string_view text) {
-    // Finds the number's extent and converts it in place: no copy is made.
+size_t NumberLength(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    if (i < text.size() && text[i] == '+') {
-        ++i;  // the converter takes no plus sign
-    }
-    const size_t start = i;
-    if (i < text.size() && text[i] == '-' && !(start > 0 && text[start - 1] == '+')) {
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         ++i;
     }
     size_t digits = 0;
@@ -312,8 +304,24 @@ double NumericValue(std::string_view text) {
             i = j;
         }
     }
+    return i;
+}
+
+double NumericValue(std::string_view text) {
+    // Finds the number's extent and converts it in place: no copy is made.
+    size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) {
+        ++start;
+    }
+    const size_t end = start + NumberLength(text.substr(start));
+    if (end == start) {
+        return 0;
+    }
+    if (text[start] == '+') {
+        ++start;  // the converter takes no plus sign
+    }
     double value = 0;
-    const auto res = std::from_chars(text.data() + start, text.data() + i, value);
+    const auto res = std::from_chars(text.data() + start, text.data() + end, value);
     if (res.ec != std::errc() || !std::isfinite(value)) {
         return 0;
     }

@@ -5,9 +5,17 @@
 // Every number is written with "." as the decimal mark, whatever the host's
 // locale says.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// Length of the decimal number at the very start of the text (no blanks
+// skipped): an optional sign, digits with an optional "." and an optional
+// exponent (E or e, an optional sign and at least one digit; an "E" not
+// followed so is not part of the number). 0 when the text does not start with
+// a number. "-1.5E3 MHz" gives 6, "5E" gives 1, "." gives 0.
+size_t NumberLength(std::string_view text);
 
 // The decimal number at the start of the text: leading blanks (and tabs) are
 // skipped, then an optional sign, digits with an optional "." and an optional

@@ -143,10 +143,26 @@ TEST(NumericValue, LeadingDecimalNumber) {
         {"1,5", 1},       {"\t7", 7},       {"1e999", 0},     {"- 5", 0},
         {"050", 50},      {"0.050", 0.05},  {"98.5pF", 98.5}, {"10.001  mohm", 10.001},
         {"5 ppm", 5},     {".", 0},         {"-", 0},         {"6.9925E09", 6.9925e9},
-        {"1.5e-400", 0},  {"7.", 7},
+        {"1.5e-400", 0},  {"7.", 7},        {"+-5", 0},
     };
     for (const ValueCase& c : cases) {
         EXPECT_EQ(NumericValue(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+// The number's extent at the very start of a cell, which the table check
+// takes as the number before a unit.
+TEST(NumberLength, ExtentOfTheLeadingNumber) {
+    const struct {
+        const char* text;
+        size_t length;
+    } cases[] = {
+        {"98.5pF", 4}, {"-1.5E3 MHz", 6}, {"+.5", 3}, {"5E", 1},  {"5E-", 1},
+        {"5e+07x", 5}, {"7.", 2},         {".", 0},   {"-", 0},   {"+-5", 0},
+        {" 5", 0},     {"", 0},           {"E5", 0},  {"1,5", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberLength(c.text), c.length) << '"' << c.text << '"';
     }
 }
 
