@@ -39,13 +39,11 @@ inline void FillPage(cifCaldata& d, int page, int cols, const std::vector<std::s
     d.SetCalData(static_cast<std::int16_t>(page), grid);
 }
 
-// The grid rows of a page after GetCalData into a grid of `cols` columns (the
-// model may change the count), heading row first, cells joined by "|".
-inline std::vector<std::string> ShownPage(cifCaldata& d, int page, int cols) {
-    MemoryGrid grid(cols);
-    d.GetCalData(static_cast<std::int16_t>(page), grid);
+// The rows of a grid from `firstRow` on (0: the heading row too), cells
+// joined by "|".
+inline std::vector<std::string> GridText(const CalGrid& grid, int firstRow = 0) {
     std::vector<std::string> out;
-    for (int r = 0; r < grid.Rows(); ++r) {
+    for (int r = firstRow; r < grid.Rows(); ++r) {
         std::string row;
         for (int c = 0; c < grid.Cols(); ++c) {
             row += (c ? "|" : "") + grid.TextMatrix(r, c);
@@ -53,6 +51,14 @@ inline std::vector<std::string> ShownPage(cifCaldata& d, int page, int cols) {
         out.push_back(row);
     }
     return out;
+}
+
+// The grid rows of a page after GetCalData into a grid of `cols` columns (the
+// model may change the count), heading row first, cells joined by "|".
+inline std::vector<std::string> ShownPage(cifCaldata& d, int page, int cols) {
+    MemoryGrid grid(cols);
+    d.GetCalData(static_cast<std::int16_t>(page), grid);
+    return GridText(grid);
 }
 
 }  // namespace testsupport

@@ -128,6 +128,23 @@ QString QtPatterns(const std::string& patterns) {
     return out.join(QLatin1Char(' '));
 }
 
+// Offers the filters ("description", "*.dat;*.cal") in the dialog, each shown
+// by its description alone, as in the system dialog; gives back the filter
+// texts as the dialog holds them, in order.
+QStringList SetNameFilters(QFileDialog& dialog,
+                           const std::vector<std::pair<std::string, std::string>>& filters) {
+    QStringList out;
+    for (const auto& [description, pattern] : filters) {
+        out << FromText(description) + QStringLiteral(" (") + QtPatterns(pattern) +
+                   QLatin1Char(')');
+    }
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!out.isEmpty()) {
+        dialog.setNameFilters(out);
+    }
+    return out;
+}
+
 QString FromPathText(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -195,15 +212,8 @@ public:
         QFileDialog dialog(owner, FromText(r.title), ExistingFolderOrHome(r.initialDir));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        QStringList filters;
-        for (const auto& [description, pattern] : r.filters) {
-            filters << FromText(description) + QStringLiteral(" (") + QtPatterns(pattern) +
-                           QLatin1Char(')');
-        }
-        // The user sees each description as given, as in the system dialog.
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        const QStringList filters = SetNameFilters(dialog, r.filters);
         if (!filters.isEmpty()) {
-            dialog.setNameFilters(filters);
             const int index =
                 r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex : 1;
             dialog.selectNameFilter(filters[index - 1]);
@@ -234,15 +244,7 @@ public:
         QFileDialog dialog(owner, FromText(r.title), ExistingFolderOrHome(r.initialDir));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        QStringList filters;
-        for (const auto& [description, pattern] : r.filters) {
-            filters << FromText(description) + QStringLiteral(" (") + QtPatterns(pattern) +
-                           QLatin1Char(')');
-        }
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        if (!filters.isEmpty()) {
-            dialog.setNameFilters(filters);
-        }
+        SetNameFilters(dialog, r.filters);
         if (!r.defaultSuffix.empty()) {
             dialog.setDefaultSuffix(FromText(r.defaultSuffix));
         }

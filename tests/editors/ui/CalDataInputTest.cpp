@@ -40,6 +40,7 @@
 #include "support/GridRows.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_Messages.h"
 #include "support/ui_ScriptedDialogs.h"
 
 using platform::MessageRequest;
@@ -48,6 +49,8 @@ using platform::MsgButtons;
 using platform::MsgDefault;
 using platform::MsgIcon;
 using testsupport::CrLf;
+using testsupport::Info;
+using testsupport::Question;
 using testsupport::ReadBytes;
 
 namespace {
@@ -148,17 +151,7 @@ protected:
     void Click(const char* button) const { Child<QPushButton>(button)->click(); }
 
     // The table rows as "a|b|c" texts.
-    std::vector<std::string> Rows() const {
-        std::vector<std::string> out;
-        for (int r = 1; r < Grid()->Rows(); ++r) {
-            std::string row;
-            for (int c = 0; c < Grid()->Cols(); ++c) {
-                row += (c ? "|" : "") + Grid()->TextMatrix(r, c);
-            }
-            out.push_back(row);
-        }
-        return out;
-    }
+    std::vector<std::string> Rows() const { return testsupport::GridText(*Grid(), 1); }
 
     void TypeInGrid(int row, int col, const QString& keys) const {
         Grid()->SetCurrentCell(row, col);
@@ -241,10 +234,6 @@ void AnswerAt(const QString& setting, const QString& freq, const QString& button
             d.close();
         }
     });
-}
-
-MessageRequest Info(const std::string& text) {
-    return {text, kAppTitle, MsgButtons::Ok, MsgIcon::Information, MsgDefault::First};
 }
 
 // --- opening ----------------------------------------------------------------
@@ -910,10 +899,6 @@ TEST_F(CalDataInputTest, YearAndDayMustBeWholeNumbers) {
 }
 
 // --- someone else's data ------------------------------------------------------
-
-MessageRequest Question(const std::string& text) {
-    return {text, kAppTitle, MsgButtons::YesNo, MsgIcon::Exclamation, MsgDefault::Second};
-}
 
 std::string ChangedQuestion(const std::string& path) {
     return "The file " + path +

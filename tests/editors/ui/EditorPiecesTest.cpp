@@ -19,6 +19,7 @@
 #include "editors/ui/DateFields.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/UpDownSpinner.h"
+#include "support/GridRows.h"
 
 namespace {
 
@@ -200,18 +201,6 @@ TEST_F(CellEditorPiece, TheCommitStoresIntoThePageTheEditStartedOn) {
 
 namespace {
 
-std::vector<std::string> GridRows(const TableGrid& grid) {
-    std::vector<std::string> out;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        std::string row;
-        for (int c = 0; c < grid.Cols(); ++c) {
-            row += (c ? "|" : "") + grid.TextMatrix(r, c);
-        }
-        out.push_back(row);
-    }
-    return out;
-}
-
 // The table rows the view shows, as "a|b" texts.
 std::vector<std::string> ViewRows(const TableGrid& grid) {
     const QAbstractItemModel* model = grid.View()->model();
@@ -237,7 +226,7 @@ TEST(TableGridPiece, RowsCountFromTheHeadingRowAndTheViewShowsTheSame) {
     grid.AddItem("2\t20", 2);  // before grid row 2
     grid.AddItem("0\t0", 1);
     grid.AddItem("9\t90", 99);  // out of range: at the end
-    EXPECT_EQ(GridRows(grid),
+    EXPECT_EQ(testsupport::GridText(grid),
               (std::vector<std::string>{"F|C", "0|0", "1|10", "2|20", "3|30", "4|", "9|90"}));
     EXPECT_EQ(ViewRows(grid),
               (std::vector<std::string>{"0|0", "1|10", "2|20", "3|30", "4|", "9|90"}));
@@ -250,7 +239,7 @@ TEST(TableGridPiece, RowsCountFromTheHeadingRowAndTheViewShowsTheSame) {
     grid.RemoveRow(3);
     grid.RemoveRow(0);   // the heading row stays
     grid.RemoveRow(99);  // nothing
-    EXPECT_EQ(GridRows(grid),
+    EXPECT_EQ(testsupport::GridText(grid),
               (std::vector<std::string>{"F|C", "0|0", "1|10", "3|30", "4|", "9|90"}));
     grid.SetCurrentCell(0, 0);  // no table row
     EXPECT_EQ(grid.CurrentRow(), 0);
@@ -260,7 +249,7 @@ TEST(TableGridPiece, RowsCountFromTheHeadingRowAndTheViewShowsTheSame) {
     grid.SetRows(3);
     grid.SetTextMatrix(2, 1, "11");
     grid.SetRows(4);
-    EXPECT_EQ(GridRows(grid), (std::vector<std::string>{"F|C", "0|0", "1|11", "|"}));
+    EXPECT_EQ(testsupport::GridText(grid), (std::vector<std::string>{"F|C", "0|0", "1|11", "|"}));
     EXPECT_EQ(ViewRows(grid), (std::vector<std::string>{"0|0", "1|11", "|"}));
     grid.SetRows(0);
     EXPECT_EQ(grid.Rows(), 1);

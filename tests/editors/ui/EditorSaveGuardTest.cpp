@@ -18,6 +18,7 @@
 #include "platform/SystemInfo.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_Messages.h"
 #include "support/ui_ScriptedDialogs.h"
 
 namespace {
@@ -27,11 +28,8 @@ using platform::MsgAnswer;
 using platform::MsgButtons;
 using platform::MsgDefault;
 using platform::MsgIcon;
+using testsupport::Question;
 using testsupport::ReadBytes;
-
-MessageRequest Question(const std::string& text) {
-    return {text, kAppTitle, MsgButtons::YesNo, MsgIcon::Exclamation, MsgDefault::Second};
-}
 
 class TabbedSaveGuardTest : public ::testing::Test {
 protected:

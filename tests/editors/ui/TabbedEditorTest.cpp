@@ -36,6 +36,7 @@
 #include "support/FileFaults.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_Messages.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "support/ui_WhenModal.h"
 
@@ -44,6 +45,7 @@ using platform::MsgAnswer;
 using platform::MsgButtons;
 using platform::MsgDefault;
 using platform::MsgIcon;
+using testsupport::Info;
 using testsupport::ReadBytes;
 using testsupport::WhenModal;
 
@@ -79,10 +81,6 @@ size_t Count(const std::string& bytes, const std::string& part) {
         ++n;
     }
     return n;
-}
-
-MessageRequest Info(const std::string& text) {
-    return {text, kAppTitle, MsgButtons::Ok, MsgIcon::Information, MsgDefault::First};
 }
 
 const char* const kProtocolSerialRefused =
