@@ -3,8 +3,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 
 #include "editors/ui/TableGrid.h"
 #include "platform/ui/Text.h"
@@ -21,6 +24,19 @@ CellEditor::CellEditor(TableGrid* grid, QLineEdit* box, QWidget* form)
     connect(grid_, &TableGrid::CellDoubleClicked, this, [this] { EditCell(32); });
     connect(grid_, &TableGrid::GotFocus, this, &CellEditor::Commit);
     connect(grid_, &TableGrid::CurrentCellLeft, this, &CellEditor::Commit);
+    // The box is placed once, over the cell where the edit started. When the
+    // view moves its cells (scrolling, columns or rows sized anew) the box
+    // would cover another cell than the one it writes to, so the edit ends
+    // then: the value goes to the cell the user saw it in.
+    QTableView* view = grid_->View();
+    connect(view->verticalScrollBar(), &QAbstractSlider::valueChanged, this,
+            &CellEditor::EndWhenCellsMove);
+    connect(view->horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
+            &CellEditor::EndWhenCellsMove);
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &CellEditor::EndWhenCellsMove);
+    connect(view->verticalHeader(), &QHeaderView::sectionResized, this,
+            &CellEditor::EndWhenCellsMove);
 }
 
 void CellEditor::SetUnitChooser(QComboBox* chooser) {
@@ -108,6 +124,18 @@ void CellEditor::Commit() {
     Hide();
     if (committed) {
         committed(at);
+    }
+}
+
+void CellEditor::EndWhenCellsMove() {
+    if (!IsEditing()) {
+        return;
+    }
+    const bool typing =
+        box_->hasFocus() || (chooserShown_ && chooser_ != nullptr && chooser_->hasFocus());
+    Commit();
+    if (typing) {
+        grid_->setFocus();
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The in-cell edit box of an editor's grid. An edit starts on a typed
 // character or a double-click (EditCell); the box lies over the cell. It ends
-// by a commit (the grid gets the focus, its current cell moves, or the window
-// calls Commit) or by Escape. The hooks give what depends on the editor.
+// by a commit (the grid gets the focus, its current cell moves, its cells move
+// under the box because the view scrolls or sizes its columns or rows anew, or
+// the window calls Commit) or by Escape. The hooks give what depends on the editor.
 //
 // A unit chooser may be given (SetUnitChooser): for the cells whose hook
 // names units, the box then covers the left half of the cell and the chooser
@@ -77,6 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void EndWhenCellsMove();
     void Hide();
     void Abandon();
     void MoveRow(int delta);

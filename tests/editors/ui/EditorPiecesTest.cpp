@@ -6,12 +6,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,6 +199,74 @@ TEST_F(CellEditorPiece, TheCommitStoresIntoThePageTheEditStartedOn) {
     EXPECT_FALSE(cells_->IsEditing());
     cells_->Commit();  // nothing running: nothing stored
     EXPECT_EQ(stores_.size(), 1u);
+}
+
+// Every way the view moves its cells under a running edit ends the edit into
+// the cell it started in; no other cell changes.
+TEST_F(CellEditorPiece, CellsMovingUnderTheBoxEndTheEditIntoItsCell) {
+    struct Way {
+        const char* name;
+        std::function<void(QTableView*)> move;
+    };
+    const std::vector<Way> ways = {
+        {"wheel",
+         [](QTableView* view) {
+             QWidget* port = view->viewport();
+             const QPointF at(port->width() / 2.0, port->height() / 2.0);
+             QWheelEvent wheel(at, port->mapToGlobal(at), QPoint(), QPoint(0, -360), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(port, &wheel);
+         }},
+        {"vertical scroll bar",
+         [](QTableView* view) {
+             view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+         }},
+        {"horizontal scroll bar",
+         [](QTableView* view) {
+             view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         }},
+        {"column sized", [](QTableView* view) { view->horizontalHeader()->resizeSection(0, 40); }},
+        {"row sized", [](QTableView* view) { view->verticalHeader()->resizeSection(0, 60); }},
+    };
+    for (int i = 0; i < 40; ++i) {
+        grid_->AddItem("r\t" + std::to_string(i) + "\t1 nF");
+    }
+    form_.resize(250, 200);
+    QApplication::processEvents();
+    QTableView* view = grid_->View();
+    ASSERT_GT(view->verticalScrollBar()->maximum(), 0);
+    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0);
+
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        view->scrollToTop();
+        view->horizontalScrollBar()->setValue(0);
+        view->horizontalHeader()->resizeSection(0, 100);
+        view->verticalHeader()->resizeSection(0, view->verticalHeader()->defaultSectionSize());
+        const std::vector<std::string> before = {grid_->TextMatrix(2, 1), grid_->TextMatrix(3, 1),
+                                                 grid_->TextMatrix(20, 1)};
+        stores_.clear();
+        Type(1, 1, "77");
+        ASSERT_TRUE(box_->isVisible());
+
+        way.move(view);
+        EXPECT_FALSE(box_->isVisible());
+        EXPECT_FALSE(chooser_->isVisible());
+        EXPECT_FALSE(cells_->IsEditing());
+        EXPECT_TRUE(grid_->hasFocus());
+        ASSERT_EQ(stores_.size(), 1u);
+        EXPECT_EQ(stores_[0].row, 1);
+        EXPECT_EQ(grid_->TextMatrix(1, 1), "77");
+        EXPECT_EQ((std::vector<std::string>{grid_->TextMatrix(2, 1), grid_->TextMatrix(3, 1),
+                                            grid_->TextMatrix(20, 1)}),
+                  before);
+        grid_->SetTextMatrix(1, 1, "2");
+    }
+
+    // Scrolling with no edit running stores nothing.
+    stores_.clear();
+    view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_TRUE(stores_.empty());
 }
 
 }  // namespace
