@@ -1,7 +1,5 @@
 #include "platform/FileStamp.h"
 
-#include <sys/stat.h>
-
 #include <functional>
 #include <string>
 
@@ -20,9 +18,8 @@ std::uint64_t HashOf(std::string_view bytes) {
 
 FileStamp StampFile(std::string_view path) {
     FileStamp stamp;
-    const std::string p(path);
-    struct stat info {};
-    if (::stat(p.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    const long long modified = FileModifiedNs(path);
+    if (modified < 0) {
         return stamp;
     }
     std::string bytes;
@@ -31,8 +28,7 @@ FileStamp StampFile(std::string_view path) {
     }
     stamp.exists = true;
     stamp.size = static_cast<long long>(bytes.size());
-    stamp.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
-                       static_cast<long long>(info.st_mtim.tv_nsec);
+    stamp.modifiedNs = modified;
     stamp.hash = HashOf(bytes);
     return stamp;
 }

@@ -276,6 +276,16 @@ long long FileSizeOf(std::string_view path) {
     return static_cast<long long>(info.st_size);
 }
 
+long long FileModifiedNs(std::string_view path) {
+    struct stat info {};
+    if (path.empty() || CurrentFileOps().Stat(std::string(path).c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode)) {
+        return -1;
+    }
+    return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
+           static_cast<long long>(info.st_mtim.tv_nsec);
+}
+
 Result CopyFileReplacing(std::string_view from, std::string_view to) {
     std::string bytes;
     if (Result r = ReadFileBytes(from, bytes); !r) {

@@ -63,6 +63,10 @@ void ReadFolderFileStarts(
 // The size of a file in bytes; -1 when the path names no file.
 long long FileSizeOf(std::string_view path);
 
+// When a regular file (or the file a link names) was last modified, in
+// nanoseconds since the epoch; -1 when the path names no regular file.
+long long FileModifiedNs(std::string_view path);
+
 // Moves a file or folder to the desktop trash (recycle bin), without asking.
 Result MoveToTrash(std::string_view path);
 
