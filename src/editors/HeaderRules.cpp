@@ -4,7 +4,7 @@
 
 #include "app/CalStore.h"
 #include "app/CommonString.h"
-#include "platform/Path.h"
+#include "editors/FieldRules.h"
 
 namespace editors {
 
@@ -28,11 +28,8 @@ std::optional<std::int16_t> WholeNumber(std::string_view text) {
 }
 
 bool SerialGivesFileName(std::string_view serial) {
-    const std::string tail(serial.size() > 5 ? serial.substr(serial.size() - 5) : serial);
-    if (tail.find('.') != std::string::npos) {
-        return false;
-    }
-    return tail.empty() || platform::IsSafeFileName(tail);
+    // One rule: the refusal at OK says what is wrong, this only whether.
+    return SerialFileNameRefusal(serial).empty();
 }
 
 }  // namespace editors

@@ -19,7 +19,8 @@ std::optional<std::int16_t> WholeNumber(std::string_view text);
 // folder (no path separator, no character the file systems refuse) without a
 // dot (a dot would give the file an extension, and the listing would never
 // show it). An empty serial number gives "SN" and passes; the editors ask for
-// a serial number before they ask this.
+// a serial number before they ask this. True exactly when
+// SerialFileNameRefusal (FieldRules) has nothing to say.
 bool SerialGivesFileName(std::string_view serial);
 
 }  // namespace editors

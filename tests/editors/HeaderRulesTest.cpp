@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "editors/FieldRules.h"
+
 namespace {
 
 TEST(WholeNumber, TakesSignedDigitsWithinSixteenBitsBetweenBlanks) {
@@ -55,6 +57,8 @@ TEST(SerialGivesFileName, OnlyThePlainLastFiveCharactersCount) {
     };
     for (const auto& [serial, expected] : cases) {
         EXPECT_EQ(editors::SerialGivesFileName(serial), expected) << "'" << serial << "'";
+        // The refusal at OK is the same rule with its reason.
+        EXPECT_EQ(editors::SerialFileNameRefusal(serial).empty(), expected) << "'" << serial << "'";
     }
 }
 

@@ -12,7 +12,6 @@
 #include "app/ui/Messages.h"
 #include "caldata/cifCaldata.h"
 #include "editors/FieldRules.h"
-#include "editors/HeaderRules.h"
 #include "editors/ui/UpDownSpinner.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
@@ -181,8 +180,8 @@ bool CalHeaderPanel::CheckForSave(QWidget* owner) const {
             return false;
         }
     }
-    if (!editors::SerialGivesFileName(Serial())) {
-        messages::Inform(owner, editors::SerialFileNameRefusal(Serial()));
+    if (const std::string refusal = editors::SerialFileNameRefusal(Serial()); !refusal.empty()) {
+        messages::Inform(owner, refusal);
         return false;
     }
     return CheckWhole(owner, cal.Year(), "The year of the Calibration Date") &&
