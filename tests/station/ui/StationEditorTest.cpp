@@ -32,6 +32,7 @@ using stationtest::CalFile;
 using stationtest::Click;
 using stationtest::ClickEntry;
 using stationtest::Find;
+using stationtest::Info;
 using stationtest::ModalSteps;
 using stationtest::Names;
 using stationtest::Texts;
@@ -44,9 +45,6 @@ namespace {
 
 const char* const kTitle = "Norvale Vantrel";
 
-MessageRequest Info(const std::string& text) {
-    return {text, kTitle, MsgButtons::Ok, MsgIcon::Information, MsgDefault::First};
-}
 MessageRequest Exclaim(const std::string& text) {
     return {text, kTitle, MsgButtons::Ok, MsgIcon::Exclamation, MsgDefault::First};
 }

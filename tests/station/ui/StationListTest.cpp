@@ -30,6 +30,7 @@ using platform::MsgIcon;
 using stationtest::Click;
 using stationtest::ClickEntry;
 using stationtest::Find;
+using stationtest::Info;
 using stationtest::ModalSteps;
 using stationtest::Names;
 using stationtest::Texts;
@@ -38,10 +39,6 @@ using testsupport::Exists;
 using testsupport::ReadBytes;
 
 namespace {
-
-MessageRequest Info(const std::string& text) {
-    return {text, "Norvale Vantrel", MsgButtons::Ok, MsgIcon::Information, MsgDefault::First};
-}
 
 Names FolderNames(const std::string& folder) {
     Names names;

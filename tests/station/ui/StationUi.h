@@ -20,6 +20,7 @@
 
 #include "app/CalStore.h"
 #include "app/Globals.h"
+#include "platform/ui/UserDialogs.h"
 #include "support/TempDir.h"
 
 namespace stationtest {
@@ -65,6 +66,13 @@ private:
     std::deque<std::function<void(QWidget*)>> steps_;
     QTimer timer_;
 };
+
+// A note of the station windows: the text under the program's title, with
+// an OK button.
+inline platform::MessageRequest Info(const std::string& text) {
+    return {text, "Norvale Vantrel", platform::MsgButtons::Ok, platform::MsgIcon::Information,
+            platform::MsgDefault::First};
+}
 
 template <typename T>
 T* Find(const QWidget* form, const QString& name) {
