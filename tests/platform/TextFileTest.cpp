@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "support/FileFaults.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 
 using testsupport::ReadBytes;
@@ -138,9 +139,11 @@ TEST(FileSystem, MakeFolderTakesATrailingSeparator) {
 }
 
 // The trash is the freedesktop one under $XDG_DATA_HOME, pointed into the
-// test's own folder here.
+// test's own folder here. The home is there too: a file on another volume
+// than the home goes to that volume's trash instead.
 TEST(FileSystem, MoveToTrashTakesFilesAndFoldersAway) {
     TempDir dir;
+    const testsupport::ScopedEnv home("HOME", dir.path());
     const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
     const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir / "data"));
@@ -171,6 +174,7 @@ TEST(FileSystem, MoveToTrashTakesFilesAndFoldersAway) {
 // the same, and nothing lands in the folder the program was started from.
 TEST(FileSystem, MoveToTrashMakesTheTrashOfAFreshAccount) {
     TempDir dir;
+    const testsupport::ScopedEnv home("HOME", dir.path());
     const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
     const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir / "home/.local/share"));

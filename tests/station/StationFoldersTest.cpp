@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/Tmpfs.h"
 
@@ -21,7 +22,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// Deleted files go to a trash of the test's own.
+// Deleted files go to a trash of the test's own, in a home on the same
+// volume (a file on another volume goes to that volume's trash).
 class StationFolders : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,6 +36,7 @@ protected:
     std::string Dir() const { return tmp_ / "st"; }
 
     TempDir tmp_;
+    testsupport::ScopedEnv home_{"HOME", tmp_.path()};
     QByteArray oldDataHome_;
 };
 

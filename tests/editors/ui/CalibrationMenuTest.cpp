@@ -67,7 +67,8 @@ protected:
         gCalibrationDir = tmp_ / "cal";
         tmp_.MakeFolder("cal");
         tmp_.MakeFolder("desk");
-        // Deleted files go to a trash of this test's own.
+        // Deleted files go to a trash of this test's own, in a home on the
+        // same volume (a file on another volume goes to that volume's trash).
         oldDataHome_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(tmp_ / "data"));
         tmp_.MakeFolder("data");
@@ -126,6 +127,7 @@ protected:
     std::string CalPath(const std::string& rel) const { return tmp_ / ("cal/" + rel); }
 
     testsupport::TempDir tmp_;
+    testsupport::ScopedEnv home_{"HOME", tmp_.path()};
     testsupport::ScopedTemplateFolders templates_{{VANTREL_SOURCE_TEMPLATES}};
     testsupport::ScriptedDialogs dialogs_;
     std::unique_ptr<frmCalibrationMain> form_;

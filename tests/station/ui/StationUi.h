@@ -21,6 +21,7 @@
 #include "app/CalStore.h"
 #include "app/Globals.h"
 #include "platform/ui/UserDialogs.h"
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 
 namespace stationtest {
@@ -135,7 +136,8 @@ inline std::string CalFile(const std::string& model, const std::string& serial,
 
 // A calibration data directory "cal" and a station data directory "st" in a
 // temporary folder, published as the program's globals; deleted files go to
-// a trash of the test's own.
+// a trash of the test's own, in a home on the same volume (a file on another
+// volume goes to that volume's trash).
 class StationFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -157,6 +159,7 @@ protected:
     std::string St(const std::string& name) const { return tmp_ / ("st/" + name); }
 
     testsupport::TempDir tmp_;
+    testsupport::ScopedEnv home_{"HOME", tmp_.path()};
     QByteArray oldDataHome_;
 };
 
