@@ -6,7 +6,9 @@ set -euo pipefail
 # platform plugins (xcb for the desktop, offscreen for the tests); Qt's CMake
 # files need pkg-config. libgmock-dev brings libgtest-dev and the GoogleTest
 # sources; clang-format serves the style test; clang-14 builds the sanitizer
-# preset, so every test run compiles with GCC 12 and Clang 14. locales
+# preset, so every test run compiles with GCC 12 and Clang 14, and
+# libclang-rt-14-dev holds its sanitizer run-time libraries (only recommended
+# by the clang-14 packages, so not installed with them here). locales
 # provides a German locale (decimal comma) for the test that the number rules
 # ignore the host locale. Nothing here needs a display: the tests run on the
 # offscreen platform.
@@ -14,7 +16,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang-14 clang-format
+    clang-14 libclang-rt-14-dev clang-format
     locales
 )
 # The locale with a decimal comma that the number rules must ignore.
