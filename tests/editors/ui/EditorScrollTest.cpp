@@ -1,7 +1,7 @@
 // Both editors with a running in-cell edit while the user turns the mouse
-// wheel over the grid: the box must never cover another row than the one its
-// value goes to. The edit ends, into the cell it started in, and no other
-// cell changes.
+// wheel over the grid or resizes the window: the box must never cover another
+// cell than the one its value goes to. The edit ends, into the cell it
+// started in, and no other cell changes.
 
 #include <gtest/gtest.h>
 
@@ -162,6 +162,33 @@ TEST_P(EditorScroll, TheWheelEndsTheEditIntoItsOwnCell) {
             EXPECT_EQ(after[r], before[r]) << "row " << r << " changed";
         }
     }
+}
+
+// A resized window gives the columns new widths: the box would stay over
+// another column, so the edit ends there too.
+TEST_P(EditorScroll, ResizingTheWindowEndsTheEditIntoItsOwnCell) {
+    const EditCase& c = GetParam();
+    auto* grid = form_->findChild<TableGrid*>("grid");
+    auto* box = form_->findChild<QLineEdit*>("txtCell");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(box, nullptr);
+    QTableView* view = grid->View();
+    view->scrollToTop();
+    const std::string before = grid->TextMatrix(c.row, c.col);
+    const QRect cell = grid->CellRect(c.row, c.col, view->viewport());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(box->isVisible());
+    QTest::keyClicks(box, "9");
+
+    const QRect old = grid->CellRect(c.row, c.col, form_.get());
+    form_->resize(form_->width() + 300, form_->height() + 200);
+    QApplication::processEvents();
+    ASSERT_NE(grid->CellRect(c.row, c.col, form_.get()), old) << "the cell did not move";
+    if (box->isVisible()) {
+        EXPECT_EQ(box->geometry(), grid->CellRect(c.row, c.col, form_.get()));
+    }
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_NE(grid->TextMatrix(c.row, c.col), before) << "the edit was lost";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditors, EditorScroll,
