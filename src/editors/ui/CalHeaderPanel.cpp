@@ -155,7 +155,10 @@ std::string CalHeaderPanel::Model() const {
 }
 
 std::string CalHeaderPanel::Serial() const {
-    return platform::ToFileText(txtSerial->text());
+    // The file gives the serial number back without blanks at either end, so
+    // the file is named and written from it that way too: editing the file
+    // again then replaces it instead of writing a second one.
+    return TrimBlanks(platform::ToFileText(txtSerial->text()));
 }
 
 bool CalHeaderPanel::CheckForSave(QWidget* owner) const {

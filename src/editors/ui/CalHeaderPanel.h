@@ -35,6 +35,7 @@ public:
 
     QString Title() const;
     std::string Model() const;
+    // The serial number typed, without blanks at either end.
     std::string Serial() const;
 
     // The checks of OK before anything is stored; each refusal tells the user
