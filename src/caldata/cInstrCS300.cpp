@@ -422,6 +422,14 @@ void cInstrCS300C::OnPageLineRead(int page) {
 
 void cInstrCS300C::EndBodyRead() {
     optionOn_ = optionPageRead_;
+    // "*" and "/" only switch the option; as the serial number on a file's
+    // page line (by hand or other software) they would leave the page on but
+    // impossible to show, so another page's rows could be saved into it. The
+    // page read is on, with no serial number.
+    std::string& serial = pageSerials_[kOptionPage];
+    if (optionOn_ && (serial == "*" || serial == "/")) {
+        serial.clear();
+    }
     shownOptionSerial_ = optionOn_ ? pageSerials_[kOptionPage] : "*";
 }
 

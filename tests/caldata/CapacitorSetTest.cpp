@@ -407,6 +407,42 @@ TEST_F(CapacitorSetFileTest, OptionFollowsTheLoadedFile) {
     EXPECT_EQ(Shown(c, 3)[1], "100|10.0000uF|0 ppm|0.00000|0.00000");
 }
 
+// "*" and "/" switch the option off and on in the editor; they are no serial
+// number. A file giving one of them on its "CS308A" line (written by hand or
+// by other software) has page 3 with its rows: the option stays on with an
+// empty serial, and the page shows and saves its own rows, never the rows
+// another page left in the grid.
+TEST_F(CapacitorSetFileTest, AnOptionSwitchTextOnThePageLineIsNoSerial) {
+    const std::string row10uF =
+        "*          100 :        10.0000uF :    0.0000 :            0.00000 :   0.00000";
+    for (const std::string control : {"*", "/"}) {
+        SCOPED_TRACE(control);
+        const std::string bytes = platform::JoinCrLf(
+            Concat(EmptyHeader("CS300C"),
+                   {"#CS306A    :     B",
+                    "*          100 :       100.000nF :    0.0000 :            0.00000 :   0.00000",
+                    "!END", "!", "#CS308A    :     " + control, row10uF, "!END", "!"}));
+        cInstrCS300C c;
+        ASSERT_TRUE(Load(c, bytes).ok);
+        EXPECT_EQ(c.GetCalPageCount(), 4);
+        EXPECT_EQ(c.GetCalPageSerial(3), "");
+
+        // The grid as the editor leaves it after page 1, then page 3.
+        MemoryGrid grid(5);
+        c.GetCalData(1, grid);
+        ASSERT_EQ(grid.TextMatrix(1, 1), "100.000nF");
+        c.GetCalData(3, grid);
+        ASSERT_EQ(grid.Rows(), 2);
+        EXPECT_EQ(grid.TextMatrix(1, 1), "10.0000uF");
+        c.SetCalData(3, grid);
+
+        const std::string saved = Save(c);
+        EXPECT_NE(saved.find("#CS308A    :     \r\n" + row10uF + "\r\n!END"), std::string::npos)
+            << saved;
+        EXPECT_EQ(saved.find("100.000nF"), saved.rfind("100.000nF")) << saved;
+    }
+}
+
 TEST_F(CapacitorSetFileTest, UncertaintyTravelsInPercentAndComesBackByLength) {
     cInstrCS300A a;
     Fill(a, 0,
