@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <limits>
 
 #include "app/CalStore.h"
 #include "app/CommonString.h"
@@ -28,6 +29,9 @@ constexpr DateRange kEditorDates{1904, 2037, 1, 31, false};
 QLineEdit* NewBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
+    // A file may hold longer texts than Qt's default limit of 32767
+    // characters; the box must show them whole, or OK saves them cut.
+    box->setMaxLength(std::numeric_limits<int>::max());
     return box;
 }
 

@@ -247,6 +247,30 @@ TEST_F(EditorUse, DatesTheFileHoldsOpenAndSaveAsTheyAre) {
               "The Calibration Due Date 2007 JAN 99 does not exist. Please enter a real date.");
 }
 
+// Header texts far longer than anyone types (other software wrote them) are
+// shown whole, so OK without a change writes them back whole, to the same
+// file.
+TEST_F(EditorUse, LongHeaderTextsOfTheFileSaveBackWhole) {
+    const std::string serial = std::string(40000, 's') + "12345";
+    const std::string calNo = std::string(40000, 'n');
+    const std::string comment = std::string(70000, 'c') + " end";
+    std::string bytes = Pw20aFile(1);
+    bytes.replace(bytes.find("2702A12345"), 10, serial);
+    bytes.replace(bytes.find("C-0815"), 6, calNo);
+    bytes.replace(bytes.find("annual calibration"), 18, comment);
+    OpenExisting(bytes);
+    EXPECT_EQ(OkMessage(), "");
+    EXPECT_EQ(QDir(QString::fromStdString(tmp_ / "cal/PW20A"))
+                  .entryList(QDir::Files)
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              "SN12345");
+    const std::string saved = ReadBytes(tmp_ / "cal/PW20A/SN12345");
+    EXPECT_NE(saved.find("#SER_NO   : " + serial + "\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("#CAL_NO   : " + calNo + "\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("#COMMENT  : " + comment + "\r\n"), std::string::npos);
+}
+
 // 30 GHz goes after 40 rows, below the rows in view: it is selected on its
 // value column and scrolled into view, and the grid has the focus.
 TEST_F(EditorUse, PointAddedThroughTheDialogIsSelectedAndInView) {
