@@ -71,11 +71,15 @@ std::string CalTable::TabJoinedRow(int row) const {
 
 std::string RightAlign(std::string_view text, size_t width) {
     std::string out;
+    AppendRightAligned(out, text, width);
+    return out;
+}
+
+void AppendRightAligned(std::string& out, std::string_view text, size_t width) {
     if (text.size() < width) {
-        out.assign(width - text.size(), ' ');
+        out.append(width - text.size(), ' ');
     }
     out += text;
-    return out;
 }
 
 bool IsRowBlank(char c) {
@@ -262,8 +266,9 @@ platform::Result CalDataBase::LoadFile(const std::string& path) {
         return r;
     }
     BeginBodyRead();
+    std::string line;
     while (!reader.AtEnd()) {
-        const std::string line = reader.ReadTextLine();
+        reader.ReadTextLine(line);
         if (!line.empty() && line[0] == '#') {
             ReadHeaderLine(line, reader);
         } else {

@@ -54,6 +54,9 @@ private:
 // is written whole.
 std::string RightAlign(std::string_view text, size_t width);
 
+// The same appended to `out`, without a text of its own.
+void AppendRightAligned(std::string& out, std::string_view text, size_t width);
+
 // The cells of a "*" row line: the line without its first character, cut into
 // the fields between its colons (each trimmed, so an empty cell stays empty)
 // when the line has a colon, else into blank-separated words (rows written by

@@ -91,15 +91,19 @@ void cInstrAttenuator::WriteBody(std::vector<std::string>& lines) const {
         lines.emplace_back(constants_.extraCommentLine);
     }
     const int used = table_.UsedRows();
+    lines.reserve(lines.size() + static_cast<size_t>(used) + 1);
     for (int r = 0; r < used; ++r) {
-        // Appended piece by piece (one long chain of + trips a false GCC 12
-        // -Wrestrict warning at -O3).
-        std::string line = "*";
-        line += RightAlign(table_.Cell(r, 0), 3);
+        const std::string& setting = table_.Cell(r, 0);
+        const std::string& frequency = table_.Cell(r, 1);
+        const std::string& value = table_.Cell(r, 2);
+        std::string line;
+        line.reserve(32 + setting.size() + frequency.size() + value.size());
+        line += '*';
+        AppendRightAligned(line, setting, 3);
         line += "  :  ";
-        line += RightAlign(table_.Cell(r, 1), 8);
+        AppendRightAligned(line, frequency, 8);
         line += "   :  ";
-        line += RightAlign(table_.Cell(r, 2), 7);
+        AppendRightAligned(line, value, 7);
         lines.push_back(std::move(line));
     }
     lines.emplace_back("!End");

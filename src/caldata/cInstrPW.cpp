@@ -1,5 +1,6 @@
 #include "caldata/cInstrPW.h"
 
+#include <string_view>
 #include <utility>
 
 #include "common/NumberFormat.h"
@@ -8,8 +9,11 @@ namespace {
 
 constexpr int kTableRows = 51;
 
-constexpr const char* kRefTail = " (Ref.)    :     0.0    :    0.0    :     0.0  ";
-constexpr const char* kPlainTail = "    0.0    :     0.0    :    0.0    :     0.0  ";
+constexpr std::string_view kRefTail = " (Ref.)    :     0.0    :    0.0    :     0.0  ";
+constexpr std::string_view kPlainTail = "    0.0    :     0.0    :    0.0    :     0.0  ";
+
+// A row line's length with its cells at their field widths.
+constexpr size_t kRowLineLength = 1 + 8 + 5 + 5 + 6 + kPlainTail.size();
 
 }  // namespace
 
@@ -85,13 +89,17 @@ void cInstrPowerSensor::WriteBody(std::vector<std::string>& lines) const {
     lines.push_back(std::string("!FEQ(") + constants_.frequencyUnit +
                     "): CAL FACTOR(%): Unc.(%)   : Magnitude  : Unc (%)   :   Phase(deg)");
     const int used = table_.UsedRows();
+    lines.reserve(lines.size() + static_cast<size_t>(used) + 1);
     for (int r = 0; r < used; ++r) {
         const std::string& frequency = table_.Cell(r, 0);
+        const std::string& factor = table_.Cell(r, 1);
         const bool reference = NumericValue(frequency) == constants_.referenceFrequency;
-        std::string line = "*";
-        line += RightAlign(frequency, 8);
+        std::string line;
+        line.reserve(kRowLineLength + frequency.size() + factor.size());
+        line += '*';
+        AppendRightAligned(line, frequency, 8);
         line += ":    ";
-        line += RightAlign(table_.Cell(r, 1), 5);
+        AppendRightAligned(line, factor, 5);
         line += "     :";
         line += reference ? kRefTail : kPlainTail;
         lines.push_back(std::move(line));

@@ -394,6 +394,12 @@ std::string TextItemReader::ReadTextLine() {
     return Take([](TextItemView& v) { return v.ReadTextLine(); });
 }
 
+void TextItemReader::ReadTextLine(std::string& line) {
+    TextItemView view(text_, pos_);
+    line.assign(view.ReadTextLine());
+    pos_ = view.Position();
+}
+
 Result OpenTextReader(std::string_view path, TextItemReader& reader) {
     std::string bytes;
     if (Result r = ReadFileBytes(path, bytes); !r) {

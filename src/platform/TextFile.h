@@ -87,6 +87,8 @@ public:
     std::string ReadLine();
     std::string ReadRawLine();
     std::string ReadTextLine();
+    // The same into `line`, reusing its room: no new text for every line.
+    void ReadTextLine(std::string& line);
 
 private:
     template <typename Read>

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -163,6 +168,106 @@ TEST(NumberLength, ExtentOfTheLeadingNumber) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NumberLength(c.text), c.length) << '"' << c.text << '"';
+    }
+}
+
+// The general conversion of a number's text, for comparison: the correctly
+// rounded double, 0 outside the range.
+double GeneralConversion(std::string_view number) {
+    double value = 0;
+    const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+    return res.ec == std::errc() && std::isfinite(value) ? value : 0;
+}
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+struct NumberCase {
+    const char* text;
+    const char* number;  // the part of the text that is the number
+};
+
+// Plain decimals take a quicker path than other numbers; both give the same
+// double, down to the sign of zero.
+TEST(NumericValue, QuickPathGivesTheGeneralResult) {
+    const NumberCase cases[] = {
+        {"0", "0"},
+        {"-0", "-0"},
+        {"-0.000", "-0.000"},
+        {"+0", "0"},
+        {"  +12.5", "12.5"},
+        {"\t \t-7.25 GHz", "-7.25"},
+        {".5", ".5"},
+        {"5.", "5."},
+        {"-.5e1", "-.5e1"},
+        {"0.1", "0.1"},
+        {"0.3", "0.3"},
+        {"2.675", "2.675"},
+        {"1.005", "1.005"},
+        {"98.45", "98.45"},
+        {"0.125", "0.125"},  // a half at the last digit, exact in binary
+        {"2.5E-1", "2.5E-1"},
+        {"5.00E07", "5.00E07"},
+        {"6.9925E09", "6.9925E09"},
+        {"1e22", "1e22"},  // the largest exact power of ten
+        {"1e23", "1e23"},  // beyond it
+        {"1e-22", "1e-22"},
+        {"1e-23", "1e-23"},
+        {"1e0022", "1e0022"},
+        {"1e00022", "1e00022"},
+        {"1e400", "1e400"},
+        {"-1e400", "-1e400"},
+        {"1e-400", "1e-400"},
+        {"1E+308", "1E+308"},
+        {"123456789012345", "123456789012345"},      // 15 digits
+        {"1234567890123456", "1234567890123456"},    // 16 digits
+        {"9007199254740992", "9007199254740992"},    // 2^53
+        {"9007199254740993", "9007199254740993"},    // 2^53 + 1: rounds
+        {"12345678901234567", "12345678901234567"},  // 17 digits
+        {"0.12345678901234567", "0.12345678901234567"},
+        {"1.2345678901234567890123", "1.2345678901234567890123"},
+        {"9999999999999999999", "9999999999999999999"},    // 19 digits
+        {"99999999999999999999", "99999999999999999999"},  // 20 digits
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"0.000000000000000000000000000001", "0.000000000000000000000000000001"},
+        {"00000000000000000000000000000042.5", "00000000000000000000000000000042.5"},
+        {"4.35000000000000000000000000000000", "4.35000000000000000000000000000000"},
+        {"3.0000000000000004", "3.0000000000000004"},
+        {"0.1e-21", "0.1e-21"},
+        {"123e-25", "123e-25"},
+        {"1.7976931348623157e308", "1.7976931348623157e308"},
+        {"2.2250738585072014E-308", "2.2250738585072014E-308"},
+        {"1e", "1"},
+        {"7.5e+", "7.5"},
+    };
+    for (const NumberCase& c : cases) {
+        const double general = GeneralConversion(c.number);
+        EXPECT_TRUE(SameBits(NumericValue(c.text), general))
+            << '"' << c.text << "\" gives " << NumericValue(c.text) << ", expected " << general;
+    }
+}
+
+// Many generated plain decimals: every count of digits up to 17, the decimal
+// mark anywhere, exponents on both sides of the exact powers of ten.
+TEST(NumericValue, QuickPathAgreesOnGeneratedNumbers) {
+    std::mt19937_64 random(20261218);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int n = 0; n < 200000; ++n) {
+        const int count = 1 + n % 17;
+        std::string text = n % 3 == 0 ? "-" : "";
+        const int mark = static_cast<int>(random() % static_cast<unsigned>(count + 1));
+        for (int d = 0; d < count; ++d) {
+            if (d == mark) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + digit(random));
+        }
+        if (n % 2 == 0) {
+            text += 'e' + std::to_string(exponent(random));
+        }
+        ASSERT_TRUE(SameBits(NumericValue(text), GeneralConversion(text))) << '"' << text << '"';
     }
 }
 
