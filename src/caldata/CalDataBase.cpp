@@ -310,18 +310,18 @@ void CalDataBase::ReadHeaderLine(const std::string& line, platform::TextItemRead
     }
 }
 
-std::vector<std::string> CalDataBase::FileLines() const {
-    std::vector<std::string> lines;
-    lines.push_back("#MODEL_NO : " + ownModelNumber_);
-    lines.push_back("#SER_NO   : " + serialNumber_);
-    lines.push_back("#CAL_DATE : " + EncodeCalDate(calYear_, calMonth_, calDay_));
-    lines.push_back("#CAL_NO   : " + calibrationNumber_);
-    lines.push_back("#DUE_DATE : " + EncodeCalDate(dueYear_, dueMonth_, dueDay_));
-    lines.push_back("#COMMENT  : " + comment_);
-    WriteBody(lines);
-    return lines;
+std::string CalDataBase::FileContents() const {
+    LineWriter out;
+    out.AddLine("#MODEL_NO : " + ownModelNumber_);
+    out.AddLine("#SER_NO   : " + serialNumber_);
+    out.AddLine("#CAL_DATE : " + EncodeCalDate(calYear_, calMonth_, calDay_));
+    out.AddLine("#CAL_NO   : " + calibrationNumber_);
+    out.AddLine("#DUE_DATE : " + EncodeCalDate(dueYear_, dueMonth_, dueDay_));
+    out.AddLine("#COMMENT  : " + comment_);
+    WriteBody(out);
+    return std::move(out.Text());
 }
 
 platform::Result CalDataBase::SaveCalibrationDataToFile(const std::string& stPath) {
-    return platform::SaveTextLines(stPath, FileLines());
+    return platform::ReplaceFileContents(stPath, FileContents());
 }

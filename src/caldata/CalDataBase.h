@@ -50,6 +50,26 @@ private:
     std::vector<std::string> cells_;  // row by row, cols_ cells each
 };
 
+// The text of a file as it is written: lines added in turn, each ended by
+// CR LF, in one string that grows as they come.
+class LineWriter {
+public:
+    void AddLine(std::string_view line) {
+        text_ += line;
+        EndLine();
+    }
+    // The text so far: a line built piece by piece is appended to it and then
+    // ended with EndLine().
+    std::string& Text() { return text_; }
+    void EndLine() { text_ += "\r\n"; }
+    // Makes room for `bytes` more.
+    void Reserve(size_t bytes) { text_.reserve(text_.size() + bytes); }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 // The text right-aligned in a field: blanks added on the left; a longer text
 // is written whole.
 std::string RightAlign(std::string_view text, size_t width);
@@ -120,8 +140,8 @@ public:
     // The class's own model number ("PW20A"), whatever ModelNumber holds.
     const std::string& OwnModelNumber() const { return ownModelNumber_; }
 
-    // Every line of the file SaveCalibrationDataToFile writes, without line ends.
-    std::vector<std::string> FileLines() const;
+    // Every byte SaveCalibrationDataToFile writes.
+    std::string FileContents() const;
 
     // The template file of the model, or "" when no template folder has it.
     std::string FindTemplateFile() const;
@@ -141,8 +161,8 @@ protected:
     virtual void ReadBodyLine(const std::string& line, platform::TextItemReader& lines);
     // Called once after the last line of a file.
     virtual void EndBodyRead() {}
-    // Appends the body lines, written after the six header lines.
-    virtual void WriteBody(std::vector<std::string>& lines) const = 0;
+    // Adds the body lines, written after the six header lines.
+    virtual void WriteBody(LineWriter& out) const = 0;
 
     // Scratch fields for splitting row lines while a file is read, kept so
     // the rows of a long file reuse them.

@@ -84,29 +84,24 @@ void cInstrAttenuator::ReadBodyLine(const std::string& line, platform::TextItemR
     ++nextRow_;
 }
 
-void cInstrAttenuator::WriteBody(std::vector<std::string>& lines) const {
-    lines.emplace_back("!");
-    lines.emplace_back("! Setting  /  Freq  /  CalData ");
+void cInstrAttenuator::WriteBody(LineWriter& out) const {
+    out.AddLine("!");
+    out.AddLine("! Setting  /  Freq  /  CalData ");
     if (constants_.extraCommentLine != nullptr) {
-        lines.emplace_back(constants_.extraCommentLine);
+        out.AddLine(constants_.extraCommentLine);
     }
     const int used = table_.UsedRows();
-    lines.reserve(lines.size() + static_cast<size_t>(used) + 1);
+    std::string& text = out.Text();
     for (int r = 0; r < used; ++r) {
-        const std::string& setting = table_.Cell(r, 0);
-        const std::string& frequency = table_.Cell(r, 1);
-        const std::string& value = table_.Cell(r, 2);
-        std::string line;
-        line.reserve(32 + setting.size() + frequency.size() + value.size());
-        line += '*';
-        AppendRightAligned(line, setting, 3);
-        line += "  :  ";
-        AppendRightAligned(line, frequency, 8);
-        line += "   :  ";
-        AppendRightAligned(line, value, 7);
-        lines.push_back(std::move(line));
+        text += '*';
+        AppendRightAligned(text, table_.Cell(r, 0), 3);
+        text += "  :  ";
+        AppendRightAligned(text, table_.Cell(r, 1), 8);
+        text += "   :  ";
+        AppendRightAligned(text, table_.Cell(r, 2), 7);
+        out.EndLine();
     }
-    lines.emplace_back("!End");
+    out.AddLine("!End");
 }
 
 cInstrAT50G::cInstrAT50G() : cInstrAttenuator({"AT50G", "Freq[Hz]", nullptr, {170, 110, 90}}) {}

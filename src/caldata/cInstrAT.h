@@ -34,7 +34,7 @@ protected:
 
     void BeginBodyRead() override { nextRow_ = 0; }
     void ReadBodyLine(const std::string& line, platform::TextItemReader& lines) override;
-    void WriteBody(std::vector<std::string>& lines) const override;
+    void WriteBody(LineWriter& out) const override;
 
 private:
     Constants constants_;

@@ -223,22 +223,22 @@ std::string cCapacitorSet::RowLine(int page, int tableRow) const {
            RightAlign(table.Cell(tableRow, 3), 18) + " : " + "  " + table.Cell(tableRow, 4);
 }
 
-void cCapacitorSet::WriteBody(std::vector<std::string>& lines) const {
-    lines.push_back("!");
-    lines.push_back(kPreamble);
-    lines.push_back("!");
+void cCapacitorSet::WriteBody(LineWriter& out) const {
+    out.AddLine("!");
+    out.AddLine(kPreamble);
+    out.AddLine("!");
     for (int page = 0; page < kPages; ++page) {
         if (!PageIsWritten(page)) {
             continue;
         }
-        lines.push_back(std::string("#") + pageNames_[static_cast<size_t>(page)] + "    :     " +
-                        pageSerials_[static_cast<size_t>(page)]);
+        out.AddLine(std::string("#") + pageNames_[static_cast<size_t>(page)] + "    :     " +
+                    pageSerials_[static_cast<size_t>(page)]);
         const int used = pages_[static_cast<size_t>(page)].UsedRows();
         for (int row = 0; row < used; ++row) {
-            lines.push_back(RowLine(page, row));
+            out.AddLine(RowLine(page, row));
         }
-        lines.push_back("!END");
-        lines.push_back("!");
+        out.AddLine("!END");
+        out.AddLine("!");
     }
 }
 

@@ -67,7 +67,7 @@ protected:
 
     bool OnHeaderField(const std::string& upperName, const std::string& value,
                        platform::TextItemReader& lines) override;
-    void WriteBody(std::vector<std::string>& lines) const override;
+    void WriteBody(LineWriter& out) const override;
 
     static bool IsPage(int page) { return page >= 0 && page < kPages; }
 

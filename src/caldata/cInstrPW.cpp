@@ -82,29 +82,27 @@ void cInstrPowerSensor::ReadBodyLine(const std::string& line, platform::TextItem
     ++nextRow_;
 }
 
-void cInstrPowerSensor::WriteBody(std::vector<std::string>& lines) const {
-    lines.emplace_back("!");
-    lines.emplace_back("!");
-    lines.emplace_back("!        :              : Reflection Coefficient");
-    lines.push_back(std::string("!FEQ(") + constants_.frequencyUnit +
-                    "): CAL FACTOR(%): Unc.(%)   : Magnitude  : Unc (%)   :   Phase(deg)");
+void cInstrPowerSensor::WriteBody(LineWriter& out) const {
+    out.AddLine("!");
+    out.AddLine("!");
+    out.AddLine("!        :              : Reflection Coefficient");
+    out.AddLine(std::string("!FEQ(") + constants_.frequencyUnit +
+                "): CAL FACTOR(%): Unc.(%)   : Magnitude  : Unc (%)   :   Phase(deg)");
     const int used = table_.UsedRows();
-    lines.reserve(lines.size() + static_cast<size_t>(used) + 1);
+    out.Reserve(static_cast<size_t>(used) * (kRowLineLength + 2));
+    std::string& text = out.Text();
     for (int r = 0; r < used; ++r) {
         const std::string& frequency = table_.Cell(r, 0);
-        const std::string& factor = table_.Cell(r, 1);
         const bool reference = NumericValue(frequency) == constants_.referenceFrequency;
-        std::string line;
-        line.reserve(kRowLineLength + frequency.size() + factor.size());
-        line += '*';
-        AppendRightAligned(line, frequency, 8);
-        line += ":    ";
-        AppendRightAligned(line, factor, 5);
-        line += "     :";
-        line += reference ? kRefTail : kPlainTail;
-        lines.push_back(std::move(line));
+        text += '*';
+        AppendRightAligned(text, frequency, 8);
+        text += ":    ";
+        AppendRightAligned(text, table_.Cell(r, 1), 5);
+        text += "     :";
+        text += reference ? kRefTail : kPlainTail;
+        out.EndLine();
     }
-    lines.emplace_back("!End");
+    out.AddLine("!End");
 }
 
 cInstrPW10A::cInstrPW10A() : cInstrPowerSensor({"PW10A", "MHz", 50, true}) {}

@@ -399,19 +399,19 @@ std::string cInstrRS400A::RowLine(int page, int tableRow) const {
     }
 }
 
-void cInstrRS400A::WriteBody(std::vector<std::string>& lines) const {
-    lines.push_back("!");
-    lines.push_back(kPreamble);
-    lines.push_back("!");
+void cInstrRS400A::WriteBody(LineWriter& out) const {
+    out.AddLine("!");
+    out.AddLine(kPreamble);
+    out.AddLine("!");
     for (int page = 0; page < kPages; ++page) {
         for (const char* heading : kSectionHeadings[static_cast<size_t>(page)]) {
-            lines.push_back(heading);
+            out.AddLine(heading);
         }
         const int used = pages_[static_cast<size_t>(page)].UsedRows();
         for (int row = 0; row < used; ++row) {
-            lines.push_back(RowLine(page, row));
+            out.AddLine(RowLine(page, row));
         }
-        lines.push_back("!END");
+        out.AddLine("!END");
     }
 }
 

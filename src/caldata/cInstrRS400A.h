@@ -64,7 +64,7 @@ public:
 
 protected:
     void ReadBodyLine(const std::string& line, platform::TextItemReader& lines) override;
-    void WriteBody(std::vector<std::string>& lines) const override;
+    void WriteBody(LineWriter& out) const override;
 
 private:
     std::string EditText(int page, int col, int gridRow, const std::string& shown,

@@ -60,7 +60,7 @@ protected:
     void ReadBodyLine(const std::string& line, platform::TextItemReader&) override {
         bodyLines.push_back(line);
     }
-    void WriteBody(std::vector<std::string>& lines) const override { lines.push_back("!End"); }
+    void WriteBody(LineWriter& out) const override { out.AddLine("!End"); }
 };
 
 struct Snapshot {
