@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "app/ui/Messages.h"
@@ -105,6 +106,9 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     txtTabSerial_ = new QLineEdit(this);
     txtTabSerial_->setObjectName(QStringLiteral("txtTabSerial"));
     txtTabSerial_->setFixedWidth(TwipsToPixels(1800));
+    // A file may hold a longer serial than Qt's default limit of 32767
+    // characters; the box must hold it whole, or OK saves it cut.
+    txtTabSerial_->setMaxLength(std::numeric_limits<int>::max());
     tTab_ = new PageTabBar(this);
     tTab_->setObjectName(QStringLiteral("tTab"));
     grid_ = new TableGrid(this);

@@ -705,6 +705,21 @@ TEST_F(TabbedEditorTest, EditorGrowsWithTheGridAndKeepsItsSizeForTheNextOpening)
     H().Click("btnCancel");
 }
 
+// A page serial longer than a text box holds by default, from a file written
+// elsewhere: shown whole, and OK without a change writes the file back as it was.
+TEST_F(TabbedEditorTest, ALongPageSerialFromAFileIsSavedWhole) {
+    const std::string serial = std::string(40000, 'S') + "-end";
+    const std::string bytes =
+        ReplaceLine(Fixture("CS300A"), "#CS302A    :     P1002", "#CS302A    :     " + serial);
+    frmCalDataTabInput& form = OpenExisting("CS300A", bytes);
+    H().ClickTab(2);
+    EXPECT_EQ(H().PageSerial()->text().size(), static_cast<qsizetype>(serial.size()));
+    H().ClickTab(1);
+    H().Click("btnOk");
+    EXPECT_TRUE(form.Saved());
+    EXPECT_EQ(ReadBytes(CalPath("CS300A/SN01422")), bytes);
+}
+
 TEST_F(TabbedEditorTest, AFileAnotherProgramWroteIsAskedAboutBeforeOkReplacesIt) {
     frmCalDataTabInput& form = OpenExisting("CS300A", Fixture("CS300A"));
     const std::string path = CalPath("CS300A/SN01422");
