@@ -79,6 +79,13 @@ protected:
 // one was left.
 QSize gTabEditorSize;
 
+// A line break or another control character: a paste brings them into a
+// box, and written into the page line they would split it.
+bool HoldsControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
 std::int16_t Int16(int value) {
     return static_cast<std::int16_t>(value);
 }
@@ -323,6 +330,11 @@ bool frmCalDataTabInput::PageSerialAccepted() {
     // page line as "?".
     const std::string field = "Serial Number of " + caldata_->GetCalPageName(currentPage_);
     std::string refusal = editors::Latin1Refusal(field, txtTabSerial_->text().toStdString());
+    if (refusal.empty() && HoldsControlCharacter(txtTabSerial_->text())) {
+        refusal = "The " + field +
+                  " holds a line break or another control character, which a line of a "
+                  "calibration file cannot hold. Please remove it.";
+    }
     if (refusal.empty()) {
         const std::string typed = platform::ToFileText(txtTabSerial_->text());
         if (typed != kOptionOff && typed != kOptionOn) {

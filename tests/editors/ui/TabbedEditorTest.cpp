@@ -594,7 +594,7 @@ TEST_F(TabbedEditorTest, OptionSerialTextsAreRefusedAsPageSerials) {
     EXPECT_EQ(ReadBytes(CalPath("CS300C/SN00311")), Fixture("CS300C"));
 }
 
-TEST_F(TabbedEditorTest, APageSerialOutsideLatin1IsRefusedAndLatin1IsWrittenAsOneByte) {
+TEST_F(TabbedEditorTest, APageSerialOutsideLatin1OrWithALineBreakIsRefused) {
     const std::string refused =
         "The Serial Number of CS301A holds the character \"\u4e2d\", which calibration files "
         "cannot store: they hold Latin-1 text only. Please replace it.";
@@ -614,6 +614,22 @@ TEST_F(TabbedEditorTest, APageSerialOutsideLatin1IsRefusedAndLatin1IsWrittenAsOn
         EXPECT_EQ(form.CalData()->GetCalPageSerial(0), "P1001");
         EXPECT_EQ(H().PageSerial()->text(), "P1001");
         EXPECT_FALSE(form.Saved());
+        EXPECT_EQ(ReadBytes(CalPath("CS300A/SN01422")), Fixture("CS300A"));
+    }
+
+    // A line break (a pasted spreadsheet cell) would split the page line: a
+    // row of the paste would become the page's first row.
+    const std::string lineBreak =
+        "The Serial Number of CS301A holds a line break or another control character, which "
+        "a line of a calibration file cannot hold. Please remove it.";
+    for (const char* pasted : {"P7\r\n* 99999 : 1.0pF : 1 : 2 : 3", "P7\r\n", "P7\t"}) {
+        H().Paste("txtTabSerial", QString::fromLatin1(pasted));
+        dialogs_.Clear();
+        dialogs_.AnswerMessage(MsgAnswer::Ok);
+        H().Click("btnOk");
+        EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Info(lineBreak)}) << pasted;
+        EXPECT_EQ(H().PageSerial()->text(), "P1001");
+        EXPECT_FALSE(form_->Saved());
         EXPECT_EQ(ReadBytes(CalPath("CS300A/SN01422")), Fixture("CS300A"));
     }
 
