@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "app/CommonString.h"
 #include "app/MainModule.h"
@@ -101,23 +102,23 @@ bool ReadListEntry(platform::TextItemView& reader, CalListEntry& entry, int& ite
         entry.ModelNumber = HeaderValue(firstLine);
         items = 1;
         for (int item = 2; item <= 6 && !reader.AtEnd(); ++item) {
-            const std::string value = HeaderValue(reader.ReadTextLine());
+            std::string value = HeaderValue(reader.ReadTextLine());
             items = item;
             switch (item) {
                 case 2:
-                    entry.SerialNumber = value;
+                    entry.SerialNumber = std::move(value);
                     break;
                 case 3:
                     SplitHeaderDate(value, entry.CalYear, entry.CalMonth, entry.CalDay);
                     break;
                 case 4:
-                    entry.CalibrationNumber = value;
+                    entry.CalibrationNumber = std::move(value);
                     break;
                 case 5:
                     SplitHeaderDate(value, entry.DueYear, entry.DueMonth, entry.DueDay);
                     break;
                 default:
-                    entry.Comment = value;
+                    entry.Comment = std::move(value);
                     break;
             }
         }

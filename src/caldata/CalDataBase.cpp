@@ -82,11 +82,6 @@ void AppendRightAligned(std::string& out, std::string_view text, size_t width) {
     out += text;
 }
 
-bool IsRowBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == 8 || c == 11 ||
-           c == 12;
-}
-
 void AssignRowField(std::string& field, std::string_view raw) {
     while (!raw.empty() && IsRowBlank(raw.front())) {
         raw.remove_prefix(1);

@@ -91,7 +91,10 @@ std::vector<std::string> SplitRowLine(std::string_view line);
 void AssignRowField(std::string& field, std::string_view raw);
 // Whether a character counts as a blank in a row line (blank, tab, CR, LF,
 // NUL, backspace, vertical tab, form feed).
-bool IsRowBlank(char c);
+inline bool IsRowBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == 8 || c == 11 ||
+           c == 12;
+}
 // The same into `fields`, reusing its strings, and only the first `maxFields`
 // cells; returns how many it stored (entries beyond that are left as they
 // were).

@@ -71,6 +71,16 @@ int GetDaysInMonth(std::int16_t year, std::int16_t month) {
 }
 
 std::int16_t DatePart(std::string_view text) {
+    // The usual part is two or four plain digits, whose value is the number
+    // they spell.
+    if (!text.empty() && text.size() <= 4 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int value = 0;
+        for (char c : text) {
+            value = value * 10 + (c - '0');
+        }
+        return static_cast<std::int16_t>(value);
+    }
     return RoundToInt16(NumericValue(text));
 }
 

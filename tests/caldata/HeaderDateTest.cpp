@@ -5,6 +5,7 @@
 #include "app/CalStore.h"
 #include "caldata/cInstrPW.h"
 #include "common/Dates.h"
+#include "common/NumberFormat.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
@@ -40,6 +41,27 @@ TEST(HeaderDate, DecodesEachPartByPosition) {
         EXPECT_EQ(d.year, c.year) << c.value;
         EXPECT_EQ(d.month, c.month) << c.value;
         EXPECT_EQ(d.day, c.day) << c.value;
+    }
+}
+
+// Parts of plain digits are read directly; every one of them, with and
+// without leading zeros, gives what the general number reading gives, and so
+// do the parts that are not plain digits.
+TEST(HeaderDate, PlainDigitPartsReadAsTheirNumber) {
+    for (int n = 0; n <= 9999; ++n) {
+        for (int width = 1; width <= 4; ++width) {
+            std::string text = std::to_string(n);
+            if (text.size() > static_cast<size_t>(width)) {
+                continue;
+            }
+            text.insert(0, static_cast<size_t>(width) - text.size(), '0');
+            ASSERT_EQ(DatePart(text), RoundToInt16(NumericValue(text))) << text;
+            ASSERT_EQ(DatePart(text), n) << text;
+        }
+    }
+    for (const char* text :
+         {"", " 12", "12 ", "+12", "-1", "1.5", "0x12", "12345", "99999", "1e3"}) {
+        EXPECT_EQ(DatePart(text), RoundToInt16(NumericValue(text))) << '"' << text << '"';
     }
 }
 
