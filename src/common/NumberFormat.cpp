@@ -269,90 +269,47 @@ int ShownDecimals(const Decimal& d, const Mask& m) {
     return shown;
 }
 
-// A double holds every whole number up to 2^53 exactly, and the powers of ten
-// up to 10^22. A number whose digits make such a whole number, times or over
-// such a power, is therefore one multiplication or division away, and that
-// one rounding gives the correctly rounded double, the one the general
-// conversion gives too.
-constexpr std::uint64_t kLargestExactInteger = std::uint64_t{1} << 53;
-constexpr int kLargestExactPower = 22;
-constexpr double kPowersOfTen[kLargestExactPower + 1] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kMostExactDigits = 16;  // 16 digits always fit 64 bits
+// What a scan of the number at the start of a text finds.
+struct NumberScan {
+    size_t length = 0;         // 0 when the text does not start with a number
+    bool negative = false;     // it starts with "-"
+    std::uint64_t digits = 0;  // its digits as one whole number, "-0.50" giving 50
+    int digitCount = 0;        // how many digits it has, before and after the mark
+    int decimals = 0;          // how many of them follow the mark
+    bool hasExponent = false;
+};
 
-// The value of `number` (a number as NumberLength finds it, without a
-// plus sign) when it is such a number; false for every other.
-bool ExactSmallDecimal(std::string_view number, double& value) {
-    size_t i = 0;
-    const bool negative = number[0] == '-';
-    if (negative) {
-        ++i;
-    }
-    std::uint64_t whole = 0;
-    int significant = 0;  // digits from the first non-zero one on
-    int decimals = 0;
-    bool afterMark = false;
-    for (; i < number.size() && number[i] != 'E' && number[i] != 'e'; ++i) {
-        const char c = number[i];
-        if (c == '.') {
-            afterMark = true;
-            continue;
-        }
-        decimals += afterMark ? 1 : 0;
-        if (significant > 0 || c != '0') {
-            if (++significant > kMostExactDigits) {
-                return false;
-            }
-            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-    }
-    int exponent = 0;
-    if (i < number.size()) {
-        std::string_view written = number.substr(i + 1);
-        const bool negativeExponent = written[0] == '-';
-        if (written[0] == '-' || written[0] == '+') {
-            written.remove_prefix(1);
-        }
-        if (written.size() > 4) {
-            return false;  // "1e400" and the like
-        }
-        for (char c : written) {
-            exponent = exponent * 10 + (c - '0');
-        }
-        exponent = negativeExponent ? -exponent : exponent;
-    }
-    const int power = exponent - decimals;
-    if (whole > kLargestExactInteger || power < -kLargestExactPower || power > kLargestExactPower) {
-        return false;
-    }
-    value = power < 0 ? static_cast<double>(whole) / kPowersOfTen[-power]
-                      : static_cast<double>(whole) * kPowersOfTen[power];
-    value = negative ? -value : value;
-    return true;
-}
+// The most digits read into NumberScan::digits: fifteen digits make a whole
+// number below 2^53, which a double holds exactly.
+constexpr int kMostExactDigits = 15;
+constexpr double kPowersOfTen[kMostExactDigits + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-}  // namespace
-
-size_t NumberLength(std::string_view text) {
+NumberScan ScanNumber(std::string_view text) {
+    NumberScan scan;
     size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        scan.negative = text[i] == '-';
         ++i;
     }
-    size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
+    auto takeDigits = [&]() {
+        const size_t first = i;
+        while (i < text.size() && IsDigit(text[i])) {
+            if (scan.digitCount + static_cast<int>(i - first) < kMostExactDigits) {
+                scan.digits = scan.digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+            }
+            ++i;
+        }
+        return static_cast<int>(i - first);
+    };
+    scan.digitCount = takeDigits();
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
+        scan.decimals = takeDigits();
+        scan.digitCount += scan.decimals;
     }
-    if (digits == 0) {
-        return 0;
+    if (scan.digitCount == 0) {
+        return NumberScan{};
     }
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         size_t j = i + 1;
@@ -365,9 +322,17 @@ size_t NumberLength(std::string_view text) {
         }
         if (j > first) {
             i = j;
+            scan.hasExponent = true;
         }
     }
-    return i;
+    scan.length = i;
+    return scan;
+}
+
+}  // namespace
+
+size_t NumberLength(std::string_view text) {
+    return ScanNumber(text).length;
 }
 
 double NumericValue(std::string_view text) {
@@ -376,17 +341,23 @@ double NumericValue(std::string_view text) {
     while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) {
         ++start;
     }
-    const size_t end = start + NumberLength(text.substr(start));
-    if (end == start) {
+    const NumberScan scan = ScanNumber(text.substr(start));
+    if (scan.length == 0) {
         return 0;
     }
+    if (!scan.hasExponent && scan.digitCount <= kMostExactDigits) {
+        // The usual plain decimal: a whole number that a double holds exactly
+        // over a power of ten it holds exactly. The one rounding of the
+        // division gives the correctly rounded double, as the general
+        // conversion below does.
+        const double value = static_cast<double>(scan.digits) / kPowersOfTen[scan.decimals];
+        return scan.negative ? -value : value;
+    }
+    const size_t end = start + scan.length;
     if (text[start] == '+') {
         ++start;  // the converter takes no plus sign
     }
     double value = 0;
-    if (ExactSmallDecimal(text.substr(start, end - start), value)) {
-        return value;
-    }
     const auto res = std::from_chars(text.data() + start, text.data() + end, value);
     if (res.ec != std::errc() || !std::isfinite(value)) {
         return 0;
