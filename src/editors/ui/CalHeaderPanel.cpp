@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <algorithm>
 #include <limits>
 
 #include "app/CalStore.h"
@@ -56,6 +57,19 @@ bool CheckLatin1(QWidget* owner, const QLineEdit* box, const char* field) {
         return true;
     }
     messages::Inform(owner, refusal);
+    return false;
+}
+
+// Refuses a box holding a line break or another control character.
+bool CheckOneLine(QWidget* owner, const QLineEdit* box, const char* field) {
+    const QString text = box->text();
+    if (std::none_of(text.begin(), text.end(),
+                     [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; })) {
+        return true;
+    }
+    messages::Inform(owner, std::string("The ") + field +
+                                " holds a line break or another control character, which a "
+                                "line of a calibration file cannot hold. Please remove it.");
     return false;
 }
 
@@ -190,6 +204,15 @@ bool CalHeaderPanel::CheckForSave(QWidget* owner) const {
     if (const std::string refusal = editors::SerialFileNameRefusal(Serial()); !refusal.empty()) {
         messages::Inform(owner, refusal);
         return false;
+    }
+    // A paste brings line breaks into a box; written into a header line they
+    // would split it, and the rest would be read as a line of its own.
+    for (const auto& [box, field] :
+         {std::pair{txtSerial, "Serial Number"}, std::pair{txtCalNo, "Calibration Number"},
+          std::pair{txtComment, "Comment"}}) {
+        if (!CheckOneLine(owner, box, field)) {
+            return false;
+        }
     }
     return CheckWhole(owner, cal.Year(), "The year of the Calibration Date") &&
            CheckWhole(owner, cal.Day(), "The day of the Calibration Date") &&

@@ -736,6 +736,35 @@ TEST_F(TabbedEditorTest, ALongPageSerialFromAFileIsSavedWhole) {
     EXPECT_EQ(ReadBytes(CalPath("CS300A/SN01422")), bytes);
 }
 
+// A line break pasted into a header box (a spreadsheet cell copies with one)
+// would split its header line, the rest read as a line of its own.
+TEST_F(TabbedEditorTest, HeaderBoxesWithALineBreakAreRefusedNamingTheField) {
+    const struct {
+        const char* box;
+        const char* field;
+    } cases[] = {
+        {"txtSerial", "Serial Number"},
+        {"txtCalNo", "Calibration Number"},
+        {"txtComment", "Comment"},
+    };
+    for (const auto& c : cases) {
+        OpenNew("CS300A");
+        H().SetText("txtSerial", "2207A01422");
+        H().Paste(c.box, QStringLiteral("AB\r\nCDEFG"));
+        dialogs_.Clear();
+        dialogs_.AnswerMessage(MsgAnswer::Ok);
+        H().Click("btnOk");
+        EXPECT_EQ(dialogs_.messages(),
+                  std::vector<MessageRequest>{
+                      Info(std::string("The ") + c.field +
+                           " holds a line break or another control character, which a line of a "
+                           "calibration file cannot hold. Please remove it.")})
+            << c.box;
+        EXPECT_FALSE(form_->Saved());
+        EXPECT_TRUE(platform::ListFolder(CalPath("CS300A")).empty()) << c.box;
+    }
+}
+
 TEST_F(TabbedEditorTest, AFileAnotherProgramWroteIsAskedAboutBeforeOkReplacesIt) {
     frmCalDataTabInput& form = OpenExisting("CS300A", Fixture("CS300A"));
     const std::string path = CalPath("CS300A/SN01422");
