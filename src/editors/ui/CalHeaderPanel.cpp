@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "app/CalStore.h"
 #include "app/CommonString.h"
@@ -60,11 +61,14 @@ bool CheckLatin1(QWidget* owner, const QLineEdit* box, const char* field) {
     return false;
 }
 
-// Refuses a box holding a line break or another control character.
-bool CheckOneLine(QWidget* owner, const QLineEdit* box, const char* field) {
+// Refuses a box holding a line break or another control character, unless
+// it holds the text the file gave (a tab after the colon of a line written
+// by hand comes back as it was; a locked serial number could not be changed).
+bool CheckOneLine(QWidget* owner, const QLineEdit* box, const char* field, const QString& shown) {
     const QString text = box->text();
-    if (std::none_of(text.begin(), text.end(),
-                     [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; })) {
+    if (text == shown || std::none_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() < 0x20 || c.unicode() == 0x7f;
+        })) {
         return true;
     }
     messages::Inform(owner, std::string("The ") + field +
@@ -148,6 +152,7 @@ void CalHeaderPanel::ShowFields(const std::string& model, const std::string& ser
     calData.GetDueDate(iYear, stMonth, iDay);
     due.Show(iYear, stMonth, iDay);
     txtComment->setText(platform::FromFileText(calData.Comment()));
+    shownTexts_ = {txtSerial->text(), txtCalNo->text(), txtComment->text()};
     shownCal_ = Shown(cal);
     shownDue_ = Shown(due);
 }
@@ -207,10 +212,13 @@ bool CalHeaderPanel::CheckForSave(QWidget* owner) const {
     }
     // A paste brings line breaks into a box; written into a header line they
     // would split it, and the rest would be read as a line of its own.
-    for (const auto& [box, field] :
-         {std::pair{txtSerial, "Serial Number"}, std::pair{txtCalNo, "Calibration Number"},
-          std::pair{txtComment, "Comment"}}) {
-        if (!CheckOneLine(owner, box, field)) {
+    const std::tuple<const QLineEdit*, const char*, const QString&> oneLine[] = {
+        {txtSerial, "Serial Number", shownTexts_[0]},
+        {txtCalNo, "Calibration Number", shownTexts_[1]},
+        {txtComment, "Comment", shownTexts_[2]},
+    };
+    for (const auto& [box, field, shown] : oneLine) {
+        if (!CheckOneLine(owner, box, field, shown)) {
             return false;
         }
     }

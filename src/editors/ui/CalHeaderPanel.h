@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <string>
 
 #include "editors/ui/DateFields.h"
@@ -70,6 +71,9 @@ private:
         bool operator==(const ShownDate&) const = default;
     };
     static ShownDate Shown(const DateFields& date);
+    // The serial number, calibration number and comment as ShowFields put
+    // them in.
+    std::array<QString, 3> shownTexts_;
     ShownDate shownCal_;
     ShownDate shownDue_;
 };

@@ -182,6 +182,31 @@ TEST_F(EditorUse, TextsTheFilesCannotHoldAreRefusedNamingFieldAndCharacter) {
               std::string::npos);
 }
 
+// A file written by hand may hold a tab after the colon of a header line;
+// the reader keeps it in the value. Those texts as the file gave them are
+// saved back, also in the locked serial number box; a control character the
+// user brings in is refused.
+TEST_F(EditorUse, ControlCharactersTheFileHoldsSaveBackAsTheyWere) {
+    std::string bytes = Pw20aFile(1);
+    bytes.replace(bytes.find("#SER_NO   : "), 12, "#SER_NO   :\t");
+    bytes.replace(bytes.find("#COMMENT  : "), 12, "#COMMENT  :\t");
+    OpenExisting(bytes);
+    ASSERT_EQ(Box("txtSerial")->text(), "\t2702A12345");
+    ASSERT_TRUE(Box("txtSerial")->isReadOnly());
+    Box("txtCalNo")->setText(QStringLiteral("C-2"));
+    EXPECT_EQ(OkMessage(), "");
+    const std::string saved = ReadBytes(tmp_ / "cal/PW20A/SN12345");
+    EXPECT_NE(saved.find("#SER_NO   : \t2702A12345\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("#CAL_NO   : C-2\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("#COMMENT  : \tannual calibration\r\n"), std::string::npos) << saved;
+
+    OpenExisting(bytes);
+    Box("txtComment")->setText(QStringLiteral("\tannual\ncalibration"));
+    EXPECT_EQ(OkMessage(),
+              "The Comment holds a line break or another control character, which a line of a "
+              "calibration file cannot hold. Please remove it.");
+}
+
 TEST_F(EditorUse, SerialNumberMessageSaysWhatIsWrongWithTheSerialTyped) {
     OpenNew();
     Box("txtSerial")->setText(QStringLiteral("AB12/3"));
