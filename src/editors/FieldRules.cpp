@@ -53,6 +53,20 @@ std::string Latin1Refusal(std::string_view field, std::string_view utf8, std::st
            std::string(files) + " cannot store: they hold Latin-1 text only. Please replace it.";
 }
 
+std::string ControlCharacterRefusal(std::string_view field, std::string_view text,
+                                    std::string_view file) {
+    const bool holdsOne = std::any_of(text.begin(), text.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 0x20 || code == 0x7f;
+    });
+    if (!holdsOne) {
+        return "";
+    }
+    return "The " + std::string(field) +
+           " holds a line break or another control character, which a line of a " +
+           std::string(file) + " cannot hold. Please remove it.";
+}
+
 std::string SerialFileNameRefusal(std::string_view serial) {
     const std::string_view tail = serial.size() > 5 ? serial.substr(serial.size() - 5) : serial;
     const std::string start = "This serial number cannot be used: " + Quoted(serial) + " ends in " +

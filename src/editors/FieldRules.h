@@ -20,6 +20,13 @@ std::string FirstCharOutsideLatin1(std::string_view utf8);
 std::string Latin1Refusal(std::string_view field, std::string_view utf8,
                           std::string_view files = "calibration files");
 
+// The refusal of a field (named as its label reads) whose text holds a line
+// break or another control character (a paste brings them): written into its
+// line it would split it, and the rest would be read as a line of its own.
+// "" when it holds none. `file` names the file the line is written to.
+std::string ControlCharacterRefusal(std::string_view field, std::string_view text,
+                                    std::string_view file = "calibration file");
+
 // What is wrong with an 8-bit serial number as the name of its calibration
 // file ("SN" + its last five characters): a dot (the file would get an
 // extension and never be listed) or a character no file name may hold. ""

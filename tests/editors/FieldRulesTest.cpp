@@ -37,6 +37,23 @@ TEST(Latin1Check, RefusalNamesTheFieldAndTheCharacter) {
               "store: they hold Latin-1 text only. Please replace it.");
 }
 
+TEST(ControlCharacters, EveryLineBreakAndControlCharacterIsRefusedNamingTheField) {
+    for (const char* text : {"a\rb", "a\nb", "\t", "a\x01", "a\x7f", "a\x1f"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(editors::ControlCharacterRefusal("Comment", text),
+                  "The Comment holds a line break or another control character, which a line of "
+                  "a calibration file cannot hold. Please remove it.");
+    }
+    // Blanks, Latin-1 and other UTF-8 letters are no control characters.
+    for (const char* text : {"", "a b", "caf\xc3\xa9", "\xe4\xb8\xad", "\xc2\x80"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(editors::ControlCharacterRefusal("Comment", text), "");
+    }
+    EXPECT_EQ(editors::ControlCharacterRefusal("COMMENT", "x\n", "station record"),
+              "The COMMENT holds a line break or another control character, which a line of a "
+              "station record cannot hold. Please remove it.");
+}
+
 TEST(SerialFileName, RefusalSaysWhatIsWrongWithTheSerialTyped) {
     EXPECT_EQ(SerialFileNameRefusal("0A123"), "");
     EXPECT_EQ(SerialFileNameRefusal("LONG-SERIAL.1/2-0A123"), "");  // only the last five count

@@ -66,14 +66,12 @@ bool CheckLatin1(QWidget* owner, const QLineEdit* box, const char* field) {
 // by hand comes back as it was; a locked serial number could not be changed).
 bool CheckOneLine(QWidget* owner, const QLineEdit* box, const char* field, const QString& shown) {
     const QString text = box->text();
-    if (text == shown || std::none_of(text.begin(), text.end(), [](QChar c) {
-            return c.unicode() < 0x20 || c.unicode() == 0x7f;
-        })) {
+    const std::string refusal =
+        text == shown ? std::string() : editors::ControlCharacterRefusal(field, text.toStdString());
+    if (refusal.empty()) {
         return true;
     }
-    messages::Inform(owner, std::string("The ") + field +
-                                " holds a line break or another control character, which a "
-                                "line of a calibration file cannot hold. Please remove it.");
+    messages::Inform(owner, refusal);
     return false;
 }
 

@@ -79,13 +79,6 @@ protected:
 // one was left.
 QSize gTabEditorSize;
 
-// A line break or another control character: a paste brings them into a
-// box, and written into the page line they would split it.
-bool HoldsControlCharacter(const QString& text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-}
-
 std::int16_t Int16(int value) {
     return static_cast<std::int16_t>(value);
 }
@@ -330,10 +323,8 @@ bool frmCalDataTabInput::PageSerialAccepted() {
     // page line as "?".
     const std::string field = "Serial Number of " + caldata_->GetCalPageName(currentPage_);
     std::string refusal = editors::Latin1Refusal(field, txtTabSerial_->text().toStdString());
-    if (refusal.empty() && HoldsControlCharacter(txtTabSerial_->text())) {
-        refusal = "The " + field +
-                  " holds a line break or another control character, which a line of a "
-                  "calibration file cannot hold. Please remove it.";
+    if (refusal.empty()) {
+        refusal = editors::ControlCharacterRefusal(field, txtTabSerial_->text().toStdString());
     }
     if (refusal.empty()) {
         const std::string typed = platform::ToFileText(txtTabSerial_->text());

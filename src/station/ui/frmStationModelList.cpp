@@ -409,8 +409,14 @@ std::string frmStationModelList::Latin1Refusal() const {
         {7, Data(6)->text()},   {8, Data(9)->text()},           {9, Data(10)->text()},
         {10, Data(11)->text()}, {11, Data(12)->text()}};
     for (const auto& [label, text] : fields) {
-        const std::string refusal =
+        // A line break (a paste brings one) would split the record's line and
+        // the rest would be read as a line of its own.
+        std::string refusal =
             editors::Latin1Refusal(kLabels[label], text.toStdString(), "station records");
+        if (refusal.empty()) {
+            refusal = editors::ControlCharacterRefusal(kLabels[label], text.toStdString(),
+                                                       "station record");
+        }
         if (!refusal.empty()) {
             return refusal;
         }

@@ -831,6 +831,30 @@ TEST_F(StationEditorTest, AFieldHoldingACharacterOutsideLatin1IsRefusedNamingIt)
                                                    "NONE"));
 }
 
+TEST_F(StationEditorTest, AFieldHoldingALineBreakIsRefusedNamingIt) {
+    // Pasted into a box, a line break would split the record's line and the
+    // rest would be read as a line of its own (here: another model number).
+    const std::string record = Record("PW20A", "11111", "15 MAR 2006", "x", "NONE");
+    tmp_.Write("st/LINE1/PW20A", record);
+    Open();
+    for (const char* pasted : {"x\r\nMODEL NUMBER ZZ99", "x\n", "x\t"}) {
+        SCOPED_TRACE(pasted);
+        ClickEntry(List(), "PW20A");
+        dialogs_.Clear();
+        QLineEdit* comment = Data(11);
+        comment->selectAll();
+        comment->insert(QString::fromLatin1(pasted));
+        Ok();
+        Press("btnSave");
+        EXPECT_EQ(dialogs_.messages(),
+                  std::vector<MessageRequest>{
+                      Exclaim("The COMMENT holds a line break or another control character, which "
+                              "a line of a station record cannot hold. Please remove it.")});
+        EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), record);
+        EXPECT_TRUE(Button("btnSave")->isEnabled());
+    }
+}
+
 TEST_F(StationEditorTest, ADueDateTheCalendarDoesNotHaveIsRefused) {
     const std::string record = Record("PW20A", "11111", "15 MAR 2006", "x");
     tmp_.Write("st/LINE1/PW20A", record);
