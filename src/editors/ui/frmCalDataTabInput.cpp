@@ -323,7 +323,11 @@ bool frmCalDataTabInput::PageSerialAccepted() {
     // page line as "?".
     const std::string field = "Serial Number of " + caldata_->GetCalPageName(currentPage_);
     std::string refusal = editors::Latin1Refusal(field, txtTabSerial_->text().toStdString());
-    if (refusal.empty()) {
+    // A page serial as the file gave it (a tab written by hand after the
+    // colon) is kept as it was: storing it back changes nothing.
+    const bool asStored =
+        platform::ToFileText(txtTabSerial_->text()) == caldata_->GetCalPageSerial(currentPage_);
+    if (refusal.empty() && !asStored) {
         refusal = editors::ControlCharacterRefusal(field, txtTabSerial_->text().toStdString());
     }
     if (refusal.empty()) {

@@ -641,6 +641,21 @@ TEST_F(TabbedEditorTest, APageSerialOutsideLatin1OrWithALineBreakIsRefused) {
               ReplaceLine(Fixture("CS300A"), "#CS301A    :     P1001", "#CS301A    :     P1\xe9"));
 }
 
+// A page serial line written by hand with a tab in its value opens and saves
+// back as it was; only a control character the user brings in is refused.
+TEST_F(TabbedEditorTest, APageSerialWithATabFromTheFileSavesBackAsItWas) {
+    const std::string file =
+        ReplaceLine(Fixture("CS300A"), "#CS301A    :     P1001", "#CS301A    :     P1\t001");
+    frmCalDataTabInput& form = OpenExisting("CS300A", file);
+    dialogs_.Clear();
+    H().ClickTab(2);
+    H().ClickTab(1);
+    H().Click("btnOk");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_TRUE(form.Saved());
+    EXPECT_EQ(ReadBytes(CalPath("CS300A/SN01422")), file);
+}
+
 // Tab goes top to bottom, left to right: the header, the option box, the page
 // serial, the tab strip, the grid, OK and Cancel; hidden boxes are passed over.
 TEST_F(TabbedEditorTest, FocusStartsOnTheFirstFieldTheUserCanChangeAndTabGoesInVisualOrder) {
