@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
 #include "caldata/cifCaldata.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
+#include "store/CalStore.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "app/DueList.h"
 #include "cli/CliCommands.h"
+#include "overview/DueList.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
+#include "store/CalStore.h"
 
 namespace {
 

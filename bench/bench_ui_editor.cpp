@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "app/CommonString.h"
-#include "app/Globals.h"
-#include "app/ui/frmSplash.h"
 #include "caldata/cifCaldata.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmCalDataInput.h"
 #include "platform/TextFile.h"
+#include "shell/frmSplash.h"
+#include "store/CalStore.h"
+#include "store/CommonString.h"
+#include "store/Globals.h"
 
 namespace {
 

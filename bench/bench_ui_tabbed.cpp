@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "app/Globals.h"
 #include "caldata/cifCaldata.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmCalDataTabInput.h"
 #include "platform/SystemInfo.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Vantrel: the calibration factor data editor.
 #include <QApplication>
 
-#include "app/ui/ProductPicture.h"
-#include "app/ui/frmMain.h"
+#include "shell/ProductPicture.h"
+#include "shell/frmMain.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -6,14 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "app/CommonString.h"
-#include "app/DueList.h"
-#include "app/ReportText.h"
 #include "caldata/CalGrid.h"
 #include "caldata/TableCheck.h"
 #include "caldata/cifCaldata.h"
+#include "common/Dates.h"
+#include "common/Text.h"
+#include "overview/DueList.h"
+#include "overview/ReportText.h"
 #include "platform/FileSystem.h"
+#include "store/CalStore.h"
 
 namespace cli {
 namespace {

@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/CommonString.h"
-#include "app/Globals.h"
-#include "app/Settings.h"
 #include "cli/CliCommands.h"
+#include "common/Dates.h"
+#include "common/Text.h"
 #include "platform/Clock.h"
+#include "store/Globals.h"
+#include "store/Settings.h"
 
 namespace {
 

@@ -30,7 +30,7 @@ OpenedCalData OpenCalData(const std::string& model, int index,
     const std::string& path = listing[static_cast<size_t>(index)].Path;
     // Stamped first: a write between the stamp and the read shows as a
     // change at OK rather than going unseen.
-    LoadedFile stamp = RememberLoad(path);
+    store::LoadedFile stamp = store::RememberLoad(path);
     platform::Result loaded = data->LoadCalibrationDataFromFile(path);
     if (!loaded) {
         opened.what = "The calibration data could not be read.";

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
 #include "caldata/cifCaldata.h"
-#include "editors/SaveGuard.h"
 #include "platform/Result.h"
+#include "store/CalStore.h"
+#include "store/SaveGuard.h"
 
 namespace editors {
 
@@ -32,7 +32,7 @@ struct OpenedCalData {
     // The file read and what it was just before it was read (for the OK
     // step's check that no one has written it since); an empty path for new
     // data.
-    LoadedFile loaded;
+    store::LoadedFile loaded;
 };
 
 // `index` is kNewCalData or a position in `listing`.

@@ -3,12 +3,13 @@
 #include <string_view>
 #include <utility>
 
-#include "app/CalStore.h"
-#include "app/CommonString.h"
-#include "editors/HeaderRules.h"
+#include "common/Dates.h"
+#include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
+#include "store/CalStore.h"
+#include "store/HeaderRules.h"
 
 namespace kitimport {
 
@@ -49,7 +50,7 @@ platform::Result TargetName(const std::string& chosenFile, std::string& name,
     }
     // The editors' rule: a plain file name without a dot (an extension would
     // keep the listing from showing the file).
-    if (!editors::SerialGivesFileName(serial)) {
+    if (!store::SerialGivesFileName(serial)) {
         return platform::Result::Fail("The serial number \"" + serial + "\" in the file " +
                                       chosenFile +
                                       " cannot be used in a file name, so the file was not "

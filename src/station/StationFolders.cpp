@@ -1,6 +1,7 @@
 #include "station/StationFolders.h"
 
-#include "app/CommonString.h"
+#include "common/Dates.h"
+#include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"

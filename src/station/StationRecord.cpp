@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "app/CommonString.h"
-#include "app/MainModule.h"
+#include "common/Dates.h"
 #include "common/NumberFormat.h"
+#include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"

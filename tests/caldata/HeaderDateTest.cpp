@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/CalStore.h"
 #include "caldata/cInstrPW.h"
 #include "common/Dates.h"
 #include "common/NumberFormat.h"
+#include "store/CalStore.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;

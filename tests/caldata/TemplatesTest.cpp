@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MainModule.h"
 #include "caldata/cifCaldata.h"
+#include "common/Dates.h"
 #include "common/NumberFormat.h"
+#include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/SystemInfo.h"

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <string>
 
-#include "app/CalStore.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
+#include "store/CalStore.h"
 #include "support/FileFaults.h"
 #include "support/TempDir.h"
 

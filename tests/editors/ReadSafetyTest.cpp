@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "app/Settings.h"
 #include "caldata/cifCaldata.h"
 #include "editors/CalDataOpen.h"
 #include "editors/KitImport.h"
 #include "platform/FileOps.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
+#include "store/CalStore.h"
+#include "store/Settings.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
 

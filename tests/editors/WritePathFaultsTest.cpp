@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
 #include "caldata/cifCaldata.h"
 #include "editors/KitImport.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
+#include "store/Settings.h"
 #include "support/FileFaults.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"

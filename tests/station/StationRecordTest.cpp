@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MainModule.h"
+#include "common/Dates.h"
+#include "common/Text.h"
 
 #include "platform/Path.h"
 #include "support/TempDir.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/Globals.h"
 #include "platform/ui/UserDialogs.h"
+#include "store/Globals.h"
 
 namespace testsupport {
 

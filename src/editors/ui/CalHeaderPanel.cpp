@@ -9,15 +9,16 @@
 #include <limits>
 #include <tuple>
 
-#include "app/CalStore.h"
-#include "app/CommonString.h"
-#include "app/Globals.h"
-#include "app/ui/Messages.h"
 #include "caldata/cifCaldata.h"
-#include "editors/FieldRules.h"
-#include "editors/ui/UpDownSpinner.h"
+#include "common/Dates.h"
+#include "common/Text.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
+#include "store/CalStore.h"
+#include "store/FieldRules.h"
+#include "store/Globals.h"
+#include "store/ui/Messages.h"
+#include "widgets/UpDownSpinner.h"
 
 QString EditorTitle(const QString& model, const QString& serial) {
     return QStringLiteral("Editing calibraition data (") + model + QStringLiteral(" - ") + serial +
@@ -53,7 +54,7 @@ bool CheckWhole(QWidget* owner, const std::optional<std::int16_t>& value, const 
 
 // Refuses a box holding a character the 8-bit files cannot store.
 bool CheckLatin1(QWidget* owner, const QLineEdit* box, const char* field) {
-    const std::string refusal = editors::Latin1Refusal(field, box->text().toStdString());
+    const std::string refusal = store::Latin1Refusal(field, box->text().toStdString());
     if (refusal.empty()) {
         return true;
     }
@@ -67,7 +68,7 @@ bool CheckLatin1(QWidget* owner, const QLineEdit* box, const char* field) {
 bool CheckOneLine(QWidget* owner, const QLineEdit* box, const char* field, const QString& shown) {
     const QString text = box->text();
     const std::string refusal =
-        text == shown ? std::string() : editors::ControlCharacterRefusal(field, text.toStdString());
+        text == shown ? std::string() : store::ControlCharacterRefusal(field, text.toStdString());
     if (refusal.empty()) {
         return true;
     }
@@ -77,7 +78,7 @@ bool CheckOneLine(QWidget* owner, const QLineEdit* box, const char* field, const
 
 bool CheckDate(QWidget* owner, const DateFields& date, const char* which) {
     const std::string refusal =
-        editors::DateRefusal(which, date.Year().value_or(0), date.Month(), date.Day().value_or(0));
+        store::DateRefusal(which, date.Year().value_or(0), date.Month(), date.Day().value_or(0));
     if (refusal.empty()) {
         return true;
     }
@@ -204,7 +205,7 @@ bool CalHeaderPanel::CheckForSave(QWidget* owner) const {
             return false;
         }
     }
-    if (const std::string refusal = editors::SerialFileNameRefusal(Serial()); !refusal.empty()) {
+    if (const std::string refusal = store::SerialFileNameRefusal(Serial()); !refusal.empty()) {
         messages::Inform(owner, refusal);
         return false;
     }

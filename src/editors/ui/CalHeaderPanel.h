@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "editors/ui/DateFields.h"
+#include "widgets/DateFields.h"
 
 class QLineEdit;
 class cifCaldata;

@@ -1,12 +1,12 @@
 #include "editors/ui/EditorOk.h"
 
-#include "app/CalStore.h"
-#include "app/Globals.h"
-#include "app/ui/Messages.h"
 #include "caldata/cifCaldata.h"
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/CellEditor.h"
 #include "platform/Path.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
+#include "store/ui/Messages.h"
 
 bool SaveCalDataFile(QWidget* owner, cifCaldata& data, const std::string& path) {
     const platform::Result saved = data.SaveCalibrationDataToFile(path);
@@ -17,24 +17,23 @@ bool SaveCalDataFile(QWidget* owner, cifCaldata& data, const std::string& path) 
     return false;
 }
 
-bool ConfirmReplace(QWidget* owner, const editors::LoadedFile& loaded,
-                    const std::string& modelFolder, const std::string& fileName,
-                    const std::string& serial) {
+bool ConfirmReplace(QWidget* owner, const store::LoadedFile& loaded, const std::string& modelFolder,
+                    const std::string& fileName, const std::string& serial) {
     const std::string target = platform::JoinPath(modelFolder, fileName);
-    if (editors::ChangedSinceLoad(loaded, target) &&
-        !messages::AskYesNo(owner, editors::ChangedSinceLoadQuestion(target))) {
+    if (store::ChangedSinceLoad(loaded, target) &&
+        !messages::AskYesNo(owner, store::ChangedSinceLoadQuestion(target))) {
         return false;
     }
     if (const std::optional<std::string> other =
-            editors::OtherSerialIn(modelFolder, fileName, serial);
-        other && !messages::AskYesNo(owner, editors::OtherSerialQuestion(target, *other, serial))) {
+            store::OtherSerialIn(modelFolder, fileName, serial);
+        other && !messages::AskYesNo(owner, store::OtherSerialQuestion(target, *other, serial))) {
         return false;
     }
     return true;
 }
 
 bool RunEditorOk(QWidget* owner, CellEditor& cells, const CalHeaderPanel& header, cifCaldata& data,
-                 const editors::LoadedFile& loaded, const std::function<void()>& storeTable) {
+                 const store::LoadedFile& loaded, const std::function<void()>& storeTable) {
     cells.Commit();
     if (!header.CheckForSave(owner)) {
         return false;

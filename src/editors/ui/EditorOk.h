@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "editors/SaveGuard.h"
+#include "store/SaveGuard.h"
 
 class QWidget;
 class CalHeaderPanel;
@@ -26,10 +26,9 @@ bool SaveCalDataFile(QWidget* owner, cifCaldata& data, const std::string& path);
 // data object. True when saved (the window may close); false leaves the window
 // open with every edit.
 bool RunEditorOk(QWidget* owner, CellEditor& cells, const CalHeaderPanel& header, cifCaldata& data,
-                 const editors::LoadedFile& loaded, const std::function<void()>& storeTable);
+                 const store::LoadedFile& loaded, const std::function<void()>& storeTable);
 
 // The questions of the OK step for the file `target` (modelFolder /
 // fileName): false when the user answered No.
-bool ConfirmReplace(QWidget* owner, const editors::LoadedFile& loaded,
-                    const std::string& modelFolder, const std::string& fileName,
-                    const std::string& serial);
+bool ConfirmReplace(QWidget* owner, const store::LoadedFile& loaded, const std::string& modelFolder,
+                    const std::string& fileName, const std::string& serial);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "caldata/CalGrid.h"
-#include "editors/ui/Twips.h"
+#include "widgets/Twips.h"
 
 class QTableView;
 

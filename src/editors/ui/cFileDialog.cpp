@@ -3,10 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/CommonString.h"
-#include "app/FileIOCommon.h"
+#include "common/Dates.h"
+#include "common/Text.h"
 #include "platform/SystemInfo.h"
 #include "platform/ui/UserDialogs.h"
+#include "store/FileIOCommon.h"
 
 namespace {
 

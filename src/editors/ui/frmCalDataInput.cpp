@@ -9,20 +9,21 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/CalStore.h"
-#include "app/Globals.h"
-#include "app/ui/Messages.h"
 #include "caldata/Models.h"
 #include "editors/CalDataOpen.h"
 #include "editors/PointEntry.h"
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/CellEditor.h"
 #include "editors/ui/EditorOk.h"
-#include "editors/ui/GridColumnShares.h"
 #include "editors/ui/TableGrid.h"
-#include "editors/ui/frmInput.h"
 #include "editors/ui/frmInputAT50H.h"
 #include "platform/ui/Text.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
+#include "store/ui/Messages.h"
+#include "widgets/GridColumnShares.h"
+#include "widgets/NewButton.h"
+#include "widgets/frmInput.h"
 
 using pointentry::Placement;
 using pointentry::TableKind;
@@ -32,14 +33,6 @@ namespace {
 // The grid's size on the form, in twips.
 constexpr int kGridWidth = 6000;
 constexpr int kGridHeight = 3900;
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 // The editor's size while the program runs: the next editor opens as the
 // last one was left.

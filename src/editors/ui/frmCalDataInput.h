@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
 #include "caldata/cifCaldata.h"
-#include "editors/SaveGuard.h"
+#include "store/CalStore.h"
+#include "store/SaveGuard.h"
 
 namespace caldata {
 struct ModelInfo;
@@ -80,7 +80,7 @@ private:
 
     std::unique_ptr<cifCaldata> caldata_;
     // The file opened and what it was when it was read.
-    editors::LoadedFile loaded_;
+    store::LoadedFile loaded_;
     CalHeaderPanel* header_ = nullptr;
     QLabel* lblCalData_ = nullptr;
     TableGrid* grid_ = nullptr;

@@ -16,16 +16,17 @@
 #include <limits>
 #include <utility>
 
-#include "app/ui/Messages.h"
 #include "caldata/Models.h"
 #include "editors/CalDataOpen.h"
-#include "editors/FieldRules.h"
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/CellEditor.h"
 #include "editors/ui/EditorOk.h"
-#include "editors/ui/GridColumnShares.h"
 #include "editors/ui/TableGrid.h"
 #include "platform/ui/Text.h"
+#include "store/FieldRules.h"
+#include "store/ui/Messages.h"
+#include "widgets/GridColumnShares.h"
+#include "widgets/NewButton.h"
 
 namespace {
 
@@ -45,14 +46,6 @@ const char* const kOptionCaption = "Opt 001 (Add 10uF)";
 const char* const kProtocolSerial =
     "A page serial number cannot be \"*\" or \"/\". The 10 uF capacitor is switched on and off "
     "with \"Opt 001 (Add 10uF)\".";
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 // The tab strip: the tabs share the grid's width. When the page names do not
 // fit, long ones lose their middle (the resistor set's "HF Calibration at
@@ -322,13 +315,13 @@ bool frmCalDataTabInput::PageSerialAccepted() {
     // The files hold 8-bit text: a character outside Latin-1 would reach the
     // page line as "?".
     const std::string field = "Serial Number of " + caldata_->GetCalPageName(currentPage_);
-    std::string refusal = editors::Latin1Refusal(field, txtTabSerial_->text().toStdString());
+    std::string refusal = store::Latin1Refusal(field, txtTabSerial_->text().toStdString());
     // A page serial as the file gave it (a tab written by hand after the
     // colon) is kept as it was: storing it back changes nothing.
     const bool asStored =
         platform::ToFileText(txtTabSerial_->text()) == caldata_->GetCalPageSerial(currentPage_);
     if (refusal.empty() && !asStored) {
-        refusal = editors::ControlCharacterRefusal(field, txtTabSerial_->text().toStdString());
+        refusal = store::ControlCharacterRefusal(field, txtTabSerial_->text().toStdString());
     }
     if (refusal.empty()) {
         const std::string typed = platform::ToFileText(txtTabSerial_->text());

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
 #include "caldata/cifCaldata.h"
-#include "editors/SaveGuard.h"
+#include "store/CalStore.h"
+#include "store/SaveGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -103,7 +103,7 @@ private:
 
     std::unique_ptr<cifCaldata> caldata_;
     // The file opened and what it was when it was read.
-    editors::LoadedFile loaded_;
+    store::LoadedFile loaded_;
     const caldata::ModelInfo* model_ = nullptr;
     std::int16_t currentPage_ = 0;
     bool saved_ = false;

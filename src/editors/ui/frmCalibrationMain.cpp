@@ -11,19 +11,20 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/FileIOCommon.h"
-#include "app/Globals.h"
-#include "app/ui/Messages.h"
 #include "caldata/Models.h"
 #include "editors/KitImport.h"
-#include "editors/SaveGuard.h"
-#include "editors/ui/SelectOnTabFocus.h"
 #include "editors/ui/cFileDialog.h"
 #include "editors/ui/frmCalDataInput.h"
 #include "editors/ui/frmCalDataTabInput.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
+#include "store/FileIOCommon.h"
+#include "store/Globals.h"
+#include "store/SaveGuard.h"
+#include "store/ui/Messages.h"
+#include "widgets/NewButton.h"
+#include "widgets/SelectOnTabFocus.h"
 
 namespace {
 
@@ -42,13 +43,6 @@ const char* const kCannotDelete = "Can't delete cal data";
 // The option flag the kit import's file dialog gets: no read-only check box.
 constexpr std::int32_t kHideReadOnly = 4;
 constexpr std::int32_t kDesktopFolder = 0;
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 // Makes the model's folder when it is missing. False (the user has been told)
 // when it cannot be made.
@@ -279,10 +273,10 @@ bool frmCalibrationMain::ConfirmKitReplace(const std::string& chosen, const std:
     }
     // The same kit's file is updated without asking; another kit's only when
     // the user says so.
-    const std::optional<std::string> other = editors::OtherSerialIn(folder, name, serial);
+    const std::optional<std::string> other = store::OtherSerialIn(folder, name, serial);
     return !other ||
-           messages::AskYesNo(this, editors::OtherSerialQuestion(platform::JoinPath(folder, name),
-                                                                 *other, serial));
+           messages::AskYesNo(
+               this, store::OtherSerialQuestion(platform::JoinPath(folder, name), *other, serial));
 }
 
 int frmCalibrationMain::SelectedIndex() {

@@ -4,18 +4,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/Globals.h"
-#include "app/ui/Messages.h"
 #include "platform/ui/Text.h"
+#include "store/Globals.h"
+#include "store/ui/Messages.h"
+#include "widgets/NewButton.h"
 
 namespace {
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 // The selected row of a single-selection list, or -1.
 int SelectedRow(const QListWidget* list) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
+#include "store/CalStore.h"
 
 class QListWidget;
 class QPushButton;

@@ -9,26 +9,21 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/CommonString.h"
-#include "app/Globals.h"
-#include "app/ui/Messages.h"
-#include "editors/ui/frmInput.h"
+#include "common/Dates.h"
+#include "common/Text.h"
 #include "platform/ui/Text.h"
 #include "station/StationFolders.h"
 #include "station/ui/frmStationModelList.h"
+#include "store/Globals.h"
+#include "store/ui/Messages.h"
+#include "widgets/NewButton.h"
+#include "widgets/frmInput.h"
 
 namespace {
 
 using platform::MsgIcon;
 
 const char* const kNoStations = "No Stations";
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 

@@ -14,19 +14,21 @@
 #include <iterator>
 #include <utility>
 
-#include "app/Globals.h"
-#include "app/MainModule.h"
-#include "app/ui/Messages.h"
-#include "editors/FieldRules.h"
-#include "editors/ui/DateFields.h"
-#include "editors/ui/Twips.h"
-#include "editors/ui/UpDownSpinner.h"
+#include "common/Dates.h"
+#include "common/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UserDialogs.h"
 #include "station/StationFolders.h"
 #include "station/ui/frmStationGetInstr.h"
+#include "store/FieldRules.h"
+#include "store/Globals.h"
+#include "store/ui/Messages.h"
+#include "widgets/DateFields.h"
+#include "widgets/NewButton.h"
+#include "widgets/Twips.h"
+#include "widgets/UpDownSpinner.h"
 
 namespace {
 
@@ -42,13 +44,6 @@ constexpr std::array<const char*, 12> kLabels = {
     "MODEL NUMBER", "SERIAL NUMBER", "ADDRESS TYPE", "ADDRESS", "STATION", "OPTIONS",
     "AVAILABILITY", "CAL DUE DATE",  "ASSET",        "TRACE",   "COMMENT", "CAL DATA"};
 constexpr std::array<int, 11> kDataIndexes = {0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12};
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QString Text(const std::string& s) {
     return platform::FromFileText(s);
@@ -341,7 +336,7 @@ void frmStationModelList::LoadRecordFile(const std::string& fileName) {
     RecordLabelsSeen seen;
     const std::string path = platform::JoinPath(StationFolder_, fileName);
     // Stamped before it is read, so a write in between shows as a change.
-    editors::LoadedFile stamped = editors::RememberLoad(path);
+    store::LoadedFile stamped = store::RememberLoad(path);
     if (!LoadInstrumentRecord(path, record, &seen)) {
         return;
     }
@@ -412,10 +407,10 @@ std::string frmStationModelList::Latin1Refusal() const {
         // A line break (a paste brings one) would split the record's line and
         // the rest would be read as a line of its own.
         std::string refusal =
-            editors::Latin1Refusal(kLabels[label], text.toStdString(), "station records");
+            store::Latin1Refusal(kLabels[label], text.toStdString(), "station records");
         if (refusal.empty()) {
-            refusal = editors::ControlCharacterRefusal(kLabels[label], text.toStdString(),
-                                                       "station record");
+            refusal = store::ControlCharacterRefusal(kLabels[label], text.toStdString(),
+                                                     "station record");
         }
         if (!refusal.empty()) {
             return refusal;
@@ -425,11 +420,11 @@ std::string frmStationModelList::Latin1Refusal() const {
 }
 
 bool frmStationModelList::MayReplace(const std::string& target) {
-    if (!editors::ChangedSinceLoad(shownRecord_, target)) {
+    if (!store::ChangedSinceLoad(shownRecord_, target)) {
         return true;
     }
     return messages::AskYesNo(this, shownRecord_.stamp.exists
-                                        ? editors::ChangedSinceLoadQuestion(target)
+                                        ? store::ChangedSinceLoadQuestion(target)
                                         : AppearedSinceListingQuestion(target));
 }
 
@@ -462,7 +457,7 @@ bool frmStationModelList::SaveRecord() {
             break;
     }
     // What is on disk now is this window's record.
-    shownRecord_ = editors::RememberLoad(target);
+    shownRecord_ = store::RememberLoad(target);
     btnSave_->setEnabled(false);
     return true;
 }

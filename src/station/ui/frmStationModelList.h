@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "editors/SaveGuard.h"
 #include "station/StationRecord.h"
+#include "store/CalStore.h"
+#include "store/SaveGuard.h"
 
 class QComboBox;
 class QLabel;
@@ -103,5 +103,5 @@ private:
     // The record file the fields came from and what it was when read (an
     // added instrument: its file as the instrument list showed it, absent);
     // a save into it asks when the file is no longer that.
-    editors::LoadedFile shownRecord_;
+    store::LoadedFile shownRecord_;
 };

@@ -24,24 +24,24 @@
 #include <memory>
 #include <string>
 
-#include "app/CalStore.h"
-#include "app/Globals.h"
 #include "editors/PointEntry.h"
-#include "editors/ui/DateFields.h"
 #include "editors/ui/TableGrid.h"
-#include "editors/ui/UpDownSpinner.h"
 #include "editors/ui/frmCalDataInput.h"
-#include "editors/ui/frmInput.h"
 #include "editors/ui/frmInputAT50H.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
 #include "support/FileFaults.h"
 #include "support/GridRows.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_Messages.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "widgets/DateFields.h"
+#include "widgets/UpDownSpinner.h"
+#include "widgets/frmInput.h"
 
 using platform::MessageRequest;
 using platform::MsgAnswer;

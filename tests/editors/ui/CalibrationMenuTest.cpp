@@ -22,14 +22,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "app/Globals.h"
 #include "editors/ui/cFileDialog.h"
 #include "editors/ui/frmCalDataInput.h"
 #include "editors/ui/frmCalibrationMain.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 #include "platform/ui/Text.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"

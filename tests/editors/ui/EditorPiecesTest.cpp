@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "editors/ui/CellEditor.h"
-#include "editors/ui/DateFields.h"
 #include "editors/ui/TableGrid.h"
-#include "editors/ui/UpDownSpinner.h"
 #include "support/GridRows.h"
+#include "widgets/DateFields.h"
+#include "widgets/UpDownSpinner.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "app/CalStore.h"
-#include "app/Globals.h"
 #include "editors/ui/frmCalDataTabInput.h"
 #include "platform/SystemInfo.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_Messages.h"

@@ -21,18 +21,18 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "app/Globals.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmCalDataInput.h"
-#include "editors/ui/frmInput.h"
 #include "editors/ui/frmInputAT50H.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
 #include "support/GridRows.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "widgets/frmInput.h"
 
 using platform::MsgAnswer;
 using testsupport::ReadBytes;

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "app/Globals.h"
 #include "editors/ui/frmCalibrationMain.h"
 #include "platform/SystemInfo.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"

@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #include "editors/PointEntry.h"
-#include "editors/ui/frmInput.h"
 #include "editors/ui/frmInputAT50H.h"
+#include "widgets/frmInput.h"
 
 namespace {
 

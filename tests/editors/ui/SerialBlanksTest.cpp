@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "app/Globals.h"
 #include "editors/ui/frmCalDataInput.h"
 #include "editors/ui/frmCalDataTabInput.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"

@@ -26,13 +26,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "app/Globals.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmCalDataTabInput.h"
 #include "editors/ui/frmCalibrationMain.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
 #include "support/FileFaults.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"

@@ -16,12 +16,12 @@
 #include <sys/mount.h>
 
 #include "StationUi.h"
-#include "editors/ui/UpDownSpinner.h"
 #include "platform/FileSystem.h"
 #include "station/ui/frmStationGetInstr.h"
 #include "station/ui/frmStationModelList.h"
 #include "support/Tmpfs.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "widgets/UpDownSpinner.h"
 
 using platform::MessageRequest;
 using platform::MsgAnswer;

@@ -11,16 +11,16 @@
 #include <memory>
 
 #include "StationUi.h"
-#include "app/ui/WorkAreas.h"
-#include "app/ui/frmMain.h"
-#include "editors/ui/frmInput.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
+#include "shell/WorkAreas.h"
+#include "shell/frmMain.h"
 #include "station/ui/frmStationMain.h"
 #include "station/ui/frmStationModelList.h"
 #include "support/FakeClock.h"
 #include "support/Overrides.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "widgets/frmInput.h"
 
 using platform::MessageRequest;
 using platform::MsgAnswer;

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/CalStore.h"
-#include "app/Globals.h"
 #include "platform/ui/UserDialogs.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
 

@@ -1,0 +1,134 @@
+#include "overview/ReportText.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::string Latin1ToUtf8(std::string_view latin1) {
+    const bool ascii = std::all_of(latin1.begin(), latin1.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        return std::string(latin1);
+    }
+    std::string out;
+    out.reserve(latin1.size());
+    for (const char ch : latin1) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out.push_back(ch);
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string CsvField(std::string_view utf8) {
+    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(utf8);
+    }
+    std::string out = "\"";
+    for (const char c : utf8) {
+        if (c == '"') {
+            out += "\"\"";
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+std::string CsvRecord(const std::vector<std::string>& fields) {
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            out.push_back(',');
+        }
+        out += CsvField(fields[i]);
+    }
+    out += "\r\n";
+    return out;
+}
+
+std::string JsonString(std::string_view utf8) {
+    std::string out = "\"";
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out.push_back(ch);
+                }
+                break;
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+size_t Utf8Length(std::string_view utf8) {
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string AlignedTable(const std::vector<std::vector<std::string>>& rows) {
+    // Character counts once per cell; the output reserved in one piece.
+    std::vector<std::vector<size_t>> lengths(rows.size());
+    std::vector<size_t> widths;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        if (widths.size() < row.size()) {
+            widths.resize(row.size(), 0);
+        }
+        lengths[r].resize(row.size());
+        for (size_t c = 0; c < row.size(); ++c) {
+            lengths[r][c] = Utf8Length(row[c]);
+            widths[c] = std::max(widths[c], lengths[r][c]);
+        }
+    }
+    size_t lineBytes = 1;
+    for (const size_t w : widths) {
+        lineBytes += w + 2;
+    }
+    std::string out;
+    out.reserve(rows.size() * lineBytes);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        const size_t start = out.size();
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) {
+                out += "  ";
+            }
+            out += row[c];
+            if (c + 1 < row.size()) {
+                out.append(widths[c] - lengths[r][c], ' ');
+            }
+        }
+        while (out.size() > start && out.back() == ' ') {
+            out.pop_back();
+        }
+        out.push_back('\n');
+    }
+    return out;
+}

@@ -1,0 +1,263 @@
+#include "store/CalStore.h"
+
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "common/Dates.h"
+#include "common/Text.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/TextFile.h"
+
+std::vector<CalListEntry> gCalList;
+
+namespace {
+
+constexpr size_t kMaxSubFolders = 256;
+// How much of a file the listing reads first; enough for the header of every
+// file the program writes.
+constexpr size_t kHeaderBytes = 1024;
+
+// A name with no extension: no dot anywhere (this also leaves out "." and "..").
+bool HasNoExtension(std::string_view name) {
+    return name.find('.') == std::string_view::npos;
+}
+
+// Calibration files are named "SN", "Sn" or "sn" followed by the serial's end;
+// "sN" is not one of ours.
+bool IsCalFileName(std::string_view name) {
+    return name.size() >= 2 &&
+           (name.substr(0, 2) == "SN" || name.substr(0, 2) == "Sn" || name.substr(0, 2) == "sn");
+}
+
+// Characters [first, first + count) of a text, as far as it has them.
+std::string_view Mid(std::string_view text, size_t first, size_t count) {
+    if (first >= text.size()) {
+        return {};
+    }
+    return text.substr(first, count);
+}
+
+std::string_view Right(std::string_view text, size_t count) {
+    return count >= text.size() ? text : text.substr(text.size() - count);
+}
+
+// "20050112": year from the first four characters, month from characters 5 and
+// 6, day from the last two.
+void SplitHeaderDate(std::string_view value, std::int16_t& year, std::int16_t& month,
+                     std::int16_t& day) {
+    const DateParts parts = DecodeHeaderDate(value);
+    year = parts.year;
+    month = parts.month;
+    day = parts.day;
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A field as the listing shows it: cut at a NUL, line breaks as blanks (a
+// lone CR inside a line, or one a quoted item carried over), blanks trimmed,
+// so no listed text can break a line it is written into.
+std::string ListedField(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    auto isBlank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    std::string field(text);
+    for (char& c : field) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return field;
+}
+
+// The value of a header line: the text after its first colon (the whole line
+// when it has none), cut at a NUL as the loader cuts it.
+std::string HeaderValue(std::string_view line) {
+    line = line.substr(0, line.find('\0'));
+    const size_t colon = line.find(':');
+    return ListedField(colon == std::string_view::npos ? line : line.substr(colon + 1));
+}
+
+// Reads the header of one calibration file into `entry`. False when the file is
+// not a calibration file (an older-form first item holding a line break). A
+// file that ends before all header lines keeps what it had: the fields it does
+// not reach stay empty. `items` counts the header items the file has.
+bool ReadListEntry(platform::TextItemView& reader, CalListEntry& entry, int& items) {
+    items = 0;
+    // The "#" header lines are read whole, a double quote being an ordinary
+    // character (as the loader reads them), so a value may hold commas.
+    platform::TextItemView peek = reader;
+    const std::string_view firstLine = peek.ReadTextLine();
+    if (!firstLine.empty() && firstLine[0] == '#') {
+        reader = peek;
+        entry.ModelNumber = HeaderValue(firstLine);
+        items = 1;
+        for (int item = 2; item <= 6 && !reader.AtEnd(); ++item) {
+            std::string value = HeaderValue(reader.ReadTextLine());
+            items = item;
+            switch (item) {
+                case 2:
+                    entry.SerialNumber = std::move(value);
+                    break;
+                case 3:
+                    SplitHeaderDate(value, entry.CalYear, entry.CalMonth, entry.CalDay);
+                    break;
+                case 4:
+                    entry.CalibrationNumber = std::move(value);
+                    break;
+                case 5:
+                    SplitHeaderDate(value, entry.DueYear, entry.DueMonth, entry.DueDay);
+                    break;
+                default:
+                    entry.Comment = std::move(value);
+                    break;
+            }
+        }
+        return true;
+    }
+
+    // Older form (kit files of other software): items ending at a comma or
+    // at the line end, a quoted item running to its closing quote: model,
+    // serial number, date as 15MAR2001.
+    const std::string_view first = reader.ReadItem();
+    if (HasLineBreak(first)) {
+        return false;
+    }
+    items = 1;
+    std::string model = ListedField(first);
+    if (model.compare(0, 2, "QX") == 0) {
+        model = TrimBlanks(std::string_view(model).substr(2));
+    }
+    if (model.size() >= 6 && model.compare(model.size() - 6, 6, "Opt001") == 0) {
+        model = TrimBlanks(std::string_view(model).substr(0, 6));
+        entry.Option = "001";
+    }
+    entry.ModelNumber = model;
+    if (reader.AtEnd()) {
+        return true;
+    }
+    entry.SerialNumber = ListedField(reader.ReadItem());
+    items = 2;
+    if (reader.AtEnd()) {
+        return true;
+    }
+    const std::string_view date = reader.ReadItem();
+    items = 3;
+    entry.CalDay = DatePart(Mid(date, 0, 2));
+    entry.CalMonth = GetMonthNumber(Mid(date, 2, 3));
+    entry.CalYear = DatePart(Right(date, 4));
+    // The older files carry no due date: it is one year after calibration.
+    entry.DueYear = entry.CalYear < 32767 ? static_cast<std::int16_t>(entry.CalYear + 1) : 0;
+    entry.DueMonth = entry.CalMonth;
+    entry.DueDay = entry.CalDay;
+    return true;
+}
+
+}  // namespace
+
+bool ListSubFolders(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    for (const platform::DirEntry& e : platform::ListFolder(folder)) {
+        if (names.size() >= kMaxSubFolders) {
+            break;
+        }
+        if (!HasNoExtension(e.name)) {
+            continue;
+        }
+        // A file, or a folder with nothing in it, is shown as "*" (left out).
+        // Only the first entry of a model folder is looked at.
+        const bool hasContents =
+            e.isFolder && platform::FolderHasEntries(platform::JoinPath(folder, e.name));
+        names.push_back(hasContents ? ToUpperAscii(e.name) : std::string("*"));
+    }
+    if (names.empty()) {
+        names.emplace_back("*");
+    }
+    return true;
+}
+
+std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder) {
+    std::vector<CalListEntry> list;
+    if (modelFolder.empty()) {
+        return list;
+    }
+    // Only regular files are read, and of them only the start: the header
+    // lines stand within the first few hundred bytes of every file. A name
+    // that cannot be read as a file (a folder, a pipe, a device, no rights,
+    // too large) is not listed: no window could open it.
+    platform::ReadFolderFileStarts(
+        modelFolder, kHeaderBytes,
+        [](const platform::DirEntry& e) { return HasNoExtension(e.name) && IsCalFileName(e.name); },
+        [&](const platform::DirEntry& e, std::string_view bytes, bool whole) {
+            CalListEntry entry;
+            entry.Path = platform::JoinPath(modelFolder, e.name);
+            platform::TextItemView reader(bytes);
+            int items = 0;
+            bool listed = ReadListEntry(reader, entry, items);
+            if (!whole && reader.Position() >= bytes.size()) {
+                // The header runs past what was read (very long values): read
+                // the whole file, within the size limit, and take it again.
+                std::string all;
+                if (!platform::ReadFileBytes(entry.Path, all)) {
+                    return;
+                }
+                entry = CalListEntry{};
+                entry.Path = platform::JoinPath(modelFolder, e.name);
+                platform::TextItemView again(all);
+                listed = ReadListEntry(again, entry, items);
+            }
+            if (listed) {
+                list.push_back(std::move(entry));
+            }
+        });
+    return list;
+}
+
+int ListSerialFiles(const std::string& modelFolder) {
+    if (modelFolder.empty()) {
+        return -1;
+    }
+    gCalList = ListCalFiles(modelFolder);
+    return static_cast<int>(gCalList.size());
+}
+
+bool ReadCalListHeader(std::string_view bytes, CalListEntry& entry, int* items) {
+    platform::TextItemView reader(bytes);
+    int count = 0;
+    const bool listed = ReadListEntry(reader, entry, count);
+    if (items != nullptr) {
+        *items = count;
+    }
+    return listed;
+}
+
+int FindCalListIndex(const std::string& serial) {
+    for (size_t i = 0; i < gCalList.size(); ++i) {
+        if (gCalList[i].SerialNumber == serial) {
+            return static_cast<int>(i);
+        }
+    }
+    return kNotListed;
+}
+
+std::string ModelFolderPath(const std::string& calibrationDir, const std::string& model) {
+    const std::string wanted = ToUpperAscii(model);
+    for (const platform::DirEntry& e : platform::ListFolder(calibrationDir)) {
+        if (e.isFolder && ToUpperAscii(e.name) == wanted) {
+            return platform::JoinPath(calibrationDir, e.name);
+        }
+    }
+    return platform::JoinPath(calibrationDir, model);
+}
+
+std::string CalFileName(const std::string& serial) {
+    return platform::HostFileName("SN" + std::string(Right(serial, 5)));
+}

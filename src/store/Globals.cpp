@@ -1,0 +1,16 @@
+#include "store/Globals.h"
+
+#include <cstdio>
+
+std::string gCalibrationDir;
+std::string gStationDir;
+
+std::string VersionString() {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "A.%02d.%02d", kVersionMajor, kVersionMinor);
+    return buf;
+}
+
+std::string AppCaption() {
+    return std::string(kAppTitle) + " - " + VersionString();
+}

@@ -1,0 +1,16 @@
+#include "store/OSVersion.h"
+
+#include "platform/SystemInfo.h"
+
+std::string gOSPlatform;
+std::string gOSVersion;
+
+void GetOSVersionText() {
+    platform::OSVersion v;
+    if (!platform::QueryOSVersion(v)) {
+        gOSVersion = "FAIL";
+        return;
+    }
+    gOSPlatform = v.platform;
+    gOSVersion = v.numbers;
+}

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/FolderText.h"
+
+namespace {
+
+struct Case {
+    const char* typed;
+    const char* resolved;
+};
+
+class FolderText : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FolderText, NamesAnAbsoluteFolder) {
+    EXPECT_EQ(ResolveFolderText(GetParam().typed, "/home/ann"), GetParam().resolved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderText,
+    ::testing::Values(Case{"~", "/home/ann"}, Case{"~/", "/home/ann/"},
+                      Case{"~/calfactors", "/home/ann/calfactors"},
+                      Case{"~/a/b/", "/home/ann/a/b/"}, Case{"relcal", "/home/ann/relcal"},
+                      Case{"./relcal", "/home/ann/./relcal"}, Case{"a/b", "/home/ann/a/b"},
+                      // Another user's home is not looked up: it is a folder name.
+                      Case{"~bob/x", "/home/ann/~bob/x"}, Case{"x~", "/home/ann/x~"},
+                      // Absolute paths and blanks stay exactly as typed.
+                      Case{"/data/cal", "/data/cal"}, Case{"/data/cal  ", "/data/cal  "},
+                      Case{"/", "/"}, Case{"", ""}, Case{" ~", "/home/ann/ ~"}));
+
+TEST(FolderText, HomeWithATrailingSeparatorGetsNoSecondOne) {
+    EXPECT_EQ(ResolveFolderText("relcal", "/"), "/relcal");
+    EXPECT_EQ(ResolveFolderText("~/x", "/root/"), "/root/x");
+}
+
+}  // namespace
