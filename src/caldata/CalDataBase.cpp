@@ -20,11 +20,12 @@ const std::string kEmpty;
 // CalTable
 
 CalTable::CalTable(int cols, int rows)
-    : cols_(cols < 1 ? 1 : cols), cells_(static_cast<size_t>(rows < 0 ? 0 : rows) * cols_) {}
+    : cols_(cols < 1 ? 1 : cols),
+      cells_(static_cast<size_t>(rows < 0 ? 0 : rows) * static_cast<size_t>(cols_)) {}
 
 int CalTable::UsedRows() const {
     int n = 0;
-    while (n < Size() && !cells_[static_cast<size_t>(n) * cols_].empty()) {
+    while (n < Size() && !cells_[static_cast<size_t>(n) * static_cast<size_t>(cols_)].empty()) {
         ++n;
     }
     return n;
@@ -34,7 +35,7 @@ const std::string& CalTable::Cell(int row, int col) const {
     if (row < 0 || row >= Size() || col < 0 || col >= cols_) {
         return kEmpty;
     }
-    return cells_[static_cast<size_t>(row) * cols_ + static_cast<size_t>(col)];
+    return cells_[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)];
 }
 
 void CalTable::SetCell(int row, int col, std::string text) {
@@ -44,9 +45,10 @@ void CalTable::SetCell(int row, int col, std::string text) {
     if (row >= Size()) {
         // One flat store: growing by a row adds empty cells at its end, and
         // the store itself grows geometrically.
-        cells_.resize((static_cast<size_t>(row) + 1) * cols_);
+        cells_.resize((static_cast<size_t>(row) + 1) * static_cast<size_t>(cols_));
     }
-    cells_[static_cast<size_t>(row) * cols_ + static_cast<size_t>(col)] = std::move(text);
+    cells_[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)] =
+        std::move(text);
 }
 
 void CalTable::Clear() {

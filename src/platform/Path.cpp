@@ -18,7 +18,8 @@ bool IsSafeFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") {
         return false;
     }
-    for (unsigned char c : name) {
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7f) {
             return false;
         }

@@ -41,7 +41,7 @@ std::string Headings(const std::string& capacitance) {
 // Cell formats
 
 struct SetCase {
-    int page, col, row;
+    std::int16_t page, col, row;
     const char* input;
     const char* unit;
     const char* expected;
@@ -127,7 +127,7 @@ TEST(CapacitorSetFormat, CS300CSetByPageAndColumn) {
 }
 
 struct GetCase {
-    int page, col, row;
+    std::int16_t page, col, row;
     const char* shown;
     const char* expected;
     const char* unitAfter;  // stScaleUnit after the call; it starts as "keep"
@@ -207,17 +207,17 @@ TEST(CapacitorSetPages, NamesCountsAndSerials) {
     EXPECT_EQ(c.GetCalPageCount(), 3);
     const char* namesA[] = {"CS301A", "CS302A", "CS303A", "CS304A"};
     const char* namesC[] = {"CS305A", "CS306A", "CS307A", "CS308A"};
-    for (int p = 0; p < 4; ++p) {
+    for (std::int16_t p = 0; p < 4; ++p) {
         EXPECT_EQ(a.GetCalPageName(p), namesA[p]);
         EXPECT_EQ(c.GetCalPageName(p), namesC[p]);
     }
-    for (int p : {-1, 4, 7}) {
+    for (std::int16_t p : {std::int16_t{-1}, std::int16_t{4}, std::int16_t{7}}) {
         EXPECT_EQ(a.GetCalPageName(p), "");
         EXPECT_EQ(c.GetCalPageName(p), "");
         EXPECT_EQ(a.GetCalPageSerial(p), "");
         a.SetCalPageSerial(p, "x");  // ignored
     }
-    for (int p = 0; p < 4; ++p) {
+    for (std::int16_t p = 0; p < 4; ++p) {
         EXPECT_EQ(a.GetCalPageSerial(p), "");
         a.SetCalPageSerial(p, "S" + std::to_string(p));
     }
@@ -495,7 +495,7 @@ TEST_F(CapacitorSetFileTest, RowLinesAreReadThroughTheModelFormats) {
                                "3000|7.00000pF|0.000 %|0.00000|0.00000",
                            }));
     EXPECT_EQ(Shown(a, 1)[1], "5|keep|keep|keep|keep");
-    for (int p = 1; p < 4; ++p) {
+    for (std::int16_t p = 1; p < 4; ++p) {
         EXPECT_EQ(a.GetCalPageSerial(p), "");
     }
 }

@@ -64,7 +64,7 @@ std::vector<std::string> Shown(cifCaldata& d, int page) {
 // Cell formats
 
 struct SetCase {
-    int page, col, row;
+    std::int16_t page, col, row;
     const char* input;
     const char* unit;
     const char* expected;
@@ -150,7 +150,7 @@ TEST(ResistorSetFormat, SetByPageColumnAndRow) {
 }
 
 struct GetCase {
-    int page, col, row;
+    std::int16_t page, col, row;
     const char* shown;
     const char* expected;
     const char* unitAfter;  // stScaleUnit starts as "keep"
@@ -196,8 +196,8 @@ TEST(ResistorSetFormat, UnitChoicesOnTheUncertaintyColumns) {
     cInstrRS400A d;
     const std::vector<std::string> choice = {"ppm", "%"};
     const std::vector<std::string> none = {"*"};
-    for (int page = 0; page < 7; ++page) {
-        for (int col = 0; col < 5; ++col) {
+    for (std::int16_t page = 0; page < 7; ++page) {
+        for (std::int16_t col = 0; col < 5; ++col) {
             std::vector<std::string> units;
             EXPECT_EQ(d.GetCalibrationUnit(page, col, units), 0);
             const bool ppm = (page == 0 && col == 3) || (page >= 2 && col == 2);
@@ -219,12 +219,12 @@ TEST(ResistorSetPages, NamesCountAndSerials) {
                            "HF Calibration at 1kohm",
                            "HF Calibration at 10kohm",
                            "HF Calibration at 100kohm"};
-    for (int p = 0; p < 7; ++p) {
+    for (std::int16_t p = 0; p < 7; ++p) {
         EXPECT_EQ(d.GetCalPageName(p), names[p]);
     }
     EXPECT_EQ(d.GetCalPageName(7), "");
     EXPECT_EQ(d.GetCalPageName(-1), "");
-    for (int p = 0; p < 8; ++p) {
+    for (std::int16_t p = 0; p < 8; ++p) {
         d.SetCalPageSerial(p, "S" + std::to_string(p));
     }
     d.SetCalPageSerial(8, "x");

@@ -146,7 +146,8 @@ TEST_F(RoundTrip, TemplatesAndGeneratedFilesOfEveryModel) {
 // A short, fixed run of the mutation fuzzing: the same files on every run.
 TEST_F(RoundTrip, MutatedFilesOfEveryModel) {
     for (const std::string& model : EditedModels()) {
-        Random rnd(0xf00du + static_cast<unsigned char>(model[0]) * 7 + model[4]);
+        Random rnd(0xf00du + static_cast<unsigned char>(model[0]) * 7u +
+                   static_cast<unsigned char>(model[4]));
         std::vector<std::string> seeds = {ReadBytes(kTemplates + "/Temp" + model)};
         for (int i = 0; i < 4; ++i) {
             seeds.push_back(GeneratedFile(model, rnd, dir));

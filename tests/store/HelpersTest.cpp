@@ -27,7 +27,8 @@ TEST(MonthNames, NamesAndNumbersBothWays) {
         EXPECT_EQ(GetMonthName(m), names[m - 1]);
         EXPECT_EQ(GetMonthNumber(names[m - 1]), m);
     }
-    for (std::int16_t m : {0, 13, -1, 32767}) {
+    for (std::int16_t m :
+         {std::int16_t{0}, std::int16_t{13}, std::int16_t{-1}, std::int16_t{32767}}) {
         EXPECT_EQ(GetMonthName(m), "") << m;
     }
     for (const char* bad : {"jan", "Jan", "dEC", " JAN", "JAN ", "", "JANUARY"}) {

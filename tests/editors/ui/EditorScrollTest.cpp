@@ -152,7 +152,8 @@ TEST_P(EditorScroll, TheWheelEndsTheEditIntoItsOwnCell) {
     ASSERT_EQ(after.size(), before.size());
     for (size_t r = 0; r < after.size(); ++r) {
         if (static_cast<int>(r) == c.row) {
-            EXPECT_NE(after[r][c.col], before[r][c.col]) << "the edit was lost";
+            const auto col = static_cast<size_t>(c.col);
+            EXPECT_NE(after[r][col], before[r][col]) << "the edit was lost";
             for (size_t k = 0; k < after[r].size(); ++k) {
                 if (static_cast<int>(k) != c.col) {
                     EXPECT_EQ(after[r][k], before[r][k]) << "row " << r << " col " << k;
