@@ -262,6 +262,16 @@ platform::Result CalDataBase::LoadFile(const std::string& path) {
     if (platform::Result r = platform::OpenTextReader(path, reader); !r) {
         return r;
     }
+    ReadLines(reader);
+    return platform::Result::Ok();
+}
+
+void CalDataBase::LoadCalibrationDataFromBytes(std::string bytes) {
+    platform::TextItemReader reader(std::move(bytes));
+    ReadLines(reader);
+}
+
+void CalDataBase::ReadLines(platform::TextItemReader& reader) {
     BeginBodyRead();
     std::string line;
     while (!reader.AtEnd()) {
@@ -273,7 +283,6 @@ platform::Result CalDataBase::LoadFile(const std::string& path) {
         }
     }
     EndBodyRead();
-    return platform::Result::Ok();
 }
 
 void CalDataBase::ReadHeaderLine(const std::string& line, platform::TextItemReader& lines) {

@@ -130,6 +130,7 @@ public:
 
     // "NEW" in any letter case calls SetInitialDefaultData and opens no file.
     platform::Result LoadCalibrationDataFromFile(const std::string& stPath) override;
+    void LoadCalibrationDataFromBytes(std::string bytes) override;
     platform::Result SaveCalibrationDataToFile(const std::string& stPath) override;
     // Loads "Temp" + the model number from the first template folder that has it.
     platform::Result SetInitialDefaultData() override;
@@ -139,9 +140,6 @@ public:
     std::string GetCalPageSerial(std::int16_t iPage) override;
     void SetCalPageSerial(std::int16_t iPage, const std::string& stSerial) override;
     std::int16_t GetCalPageCount() override { return 1; }
-
-    // The class's own model number ("PW20A"), whatever ModelNumber holds.
-    const std::string& OwnModelNumber() const { return ownModelNumber_; }
 
     // Every byte SaveCalibrationDataToFile writes.
     std::string FileContents() const;
@@ -173,6 +171,7 @@ protected:
 
 private:
     platform::Result LoadFile(const std::string& path);
+    void ReadLines(platform::TextItemReader& reader);
     void ReadHeaderLine(const std::string& line, platform::TextItemReader& lines);
 
     std::string ownModelNumber_;

@@ -39,12 +39,8 @@ const PointFormat* FindCS300AFormat(int page, int gridRow) {
     return nullptr;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return ToUpperAscii(a) == ToUpperAscii(b);
-}
-
 bool IsPpm(const std::string& unitChoice) {
-    return EqualsIgnoreCase(unitChoice, "ppm");
+    return EqualsIgnoringCase(unitChoice, "ppm");
 }
 
 // The mask of an uncertainty: U resolved by the chosen unit.
@@ -58,7 +54,7 @@ std::string UncertaintyMask(const char* mask, const std::string& unitChoice) {
 // " ppm" or " %" after an uncertainty, by the chosen unit (blanks trimmed).
 std::string UncertaintySuffix(const std::string& unitChoice) {
     const std::string unit = TrimBlanks(unitChoice);
-    if (EqualsIgnoreCase(unit, "ppm")) {
+    if (EqualsIgnoringCase(unit, "ppm")) {
         return " ppm";
     }
     if (unit == "%") {

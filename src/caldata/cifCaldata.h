@@ -42,6 +42,8 @@ public:
 
     // stPath "NEW" (any letter case) loads the model's template instead.
     virtual platform::Result LoadCalibrationDataFromFile(const std::string& stPath) = 0;
+    // The same from a file's bytes already read (the file's whole contents).
+    virtual void LoadCalibrationDataFromBytes(std::string bytes) = 0;
     virtual platform::Result SaveCalibrationDataToFile(const std::string& stPath) = 0;
 
     virtual void GetCalData(std::int16_t iCalPages, CalGrid& gCaldata) = 0;

@@ -73,24 +73,21 @@ std::string ModelFolder(Context& cx, const std::string& model) {
     return folder;
 }
 
-// Loads one calibration file; nullptr (error told) when it cannot be read.
-std::unique_ptr<cifCaldata> LoadFile(Context& cx, const std::string& model,
-                                     const std::string& path) {
+// Loads one calibration file, read once (through the platform's one size
+// limit); `bytes` gets what was read. nullptr (error told) when it cannot be
+// read.
+std::unique_ptr<cifCaldata> LoadFile(Context& cx, const std::string& model, const std::string& path,
+                                     std::string& bytes) {
     std::unique_ptr<cifCaldata> data = CreateCalData(model);
     if (!data) {
         cx.Error(path + ": the program does not know the model " + model);
         return nullptr;
     }
-    const long long size = platform::FileSizeOf(path);
-    if (size > kMaxCalFileBytes) {
-        cx.Error(path + ": the file is larger than " + std::to_string(kMaxCalFileBytes) +
-                 " bytes; not read");
+    if (const platform::Result read = platform::ReadFileBytes(path, bytes); !read) {
+        cx.Error(path + ": " + read.message);
         return nullptr;
     }
-    if (const platform::Result loaded = data->LoadCalibrationDataFromFile(path); !loaded) {
-        cx.Error(path + ": " + loaded.message);
-        return nullptr;
-    }
+    data->LoadCalibrationDataFromBytes(bytes);
     return data;
 }
 
@@ -312,7 +309,8 @@ int Show(Context& cx, const std::string& model, const std::string& serial, Forma
                  folder);
         return kExitError;
     }
-    const std::unique_ptr<cifCaldata> data = LoadFile(cx, model, entry->Path);
+    std::string bytes;
+    const std::unique_ptr<cifCaldata> data = LoadFile(cx, model, entry->Path, bytes);
     if (!data) {
         return kExitError;
     }
@@ -423,12 +421,11 @@ int Check(Context& cx, const std::string& model, const std::string& serial) {
             // Files of models the program cannot read (kits) get the header
             // checks only.
             if (known) {
-                const std::unique_ptr<cifCaldata> data = LoadFile(cx, name, e.Path);
+                std::string bytes;
+                const std::unique_ptr<cifCaldata> data = LoadFile(cx, name, e.Path, bytes);
                 if (!data) {
                     failed = true;
                 } else {
-                    std::string bytes;
-                    platform::ReadFileBytes(e.Path, bytes);
                     const std::vector<CheckFinding> tables = CheckTables(*data, name, bytes);
                     findings.insert(findings.end(), tables.begin(), tables.end());
                 }

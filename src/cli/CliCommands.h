@@ -35,7 +35,4 @@ int Show(Context& cx, const std::string& model, const std::string& serial, Forma
 // An empty model checks every model, an empty serial every file of the model.
 int Check(Context& cx, const std::string& model, const std::string& serial);
 
-// Calibration files larger than this are not read.
-inline constexpr long long kMaxCalFileBytes = 4LL * 1024 * 1024;
-
 }  // namespace cli

@@ -7,13 +7,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "caldata/CalDataBase.h"
 #include "caldata/CalGrid.h"
 #include "caldata/Models.h"
 #include "caldata/cifCaldata.h"
@@ -135,42 +134,30 @@ inline std::string Compare(const Snapshot& a, const Snapshot& b, const caldata::
     return "";
 }
 
-inline std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 struct Options {
     // Load the model's template first, as the tabbed editor does.
     bool overTemplate = false;
 };
 
 // "" when the promise holds for `bytes` read as a file of `modelNumber`;
-// otherwise what broke it. Works in `folder` (files "in", "s1", "s2", "s3").
+// otherwise what broke it. Each file is read from its bytes and saved as the
+// bytes a save writes (`FileContents`), so nothing touches the disk.
 inline std::string Check(const std::string& modelNumber, const std::string& bytes,
-                         const std::string& folder, Options options = {}) {
+                         Options options = {}) {
     const caldata::ModelInfo* model = caldata::FindModel(modelNumber);
     auto fresh = [&]() {
         std::unique_ptr<cifCaldata> d = CreateCalData(modelNumber);
         if (d && options.overTemplate) {
-            d->SetInitialDefaultData();
+            // A missing template leaves the object empty, which is checked too.
+            static_cast<void>(d->SetInitialDefaultData());
         }
         return d;
     };
-    const std::string in = folder + "/in";
-    WriteAll(in, bytes);
     std::unique_ptr<cifCaldata> d1 = fresh();
     if (!d1) {
         return "no data class for " + modelNumber;
     }
-    if (!d1->LoadCalibrationDataFromFile(in).ok) {
-        return "";  // refused as a whole: nothing to keep
-    }
+    d1->LoadCalibrationDataFromBytes(bytes);
     const Snapshot l1 = Take(*d1);
     std::string saved[4];
     Snapshot shown[4];
@@ -178,18 +165,12 @@ inline std::string Check(const std::string& modelNumber, const std::string& byte
     cifCaldata* current = d1.get();
     std::unique_ptr<cifCaldata> later[4];
     for (int i = 1; i <= 3; ++i) {
-        const std::string path = folder + "/s" + std::to_string(i);
-        if (!current->SaveCalibrationDataToFile(path).ok) {
-            return "save " + std::to_string(i) + " failed";
-        }
-        saved[i] = ReadAll(path);
+        saved[i] = static_cast<const CalDataBase&>(*current).FileContents();
         if (i == 3) {
             break;
         }
         later[i + 1] = fresh();
-        if (!later[i + 1]->LoadCalibrationDataFromFile(path).ok) {
-            return "the program's own file could not be read back";
-        }
+        later[i + 1]->LoadCalibrationDataFromBytes(saved[i]);
         current = later[i + 1].get();
         shown[i + 1] = Take(*current);
     }

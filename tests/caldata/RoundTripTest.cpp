@@ -134,10 +134,10 @@ TEST_F(RoundTrip, TemplatesAndGeneratedFilesOfEveryModel) {
         Random rnd(0x5eed0000u + model.size() * 131 + static_cast<unsigned char>(model[2]));
         const std::string tmpl = ReadBytes(kTemplates + "/Temp" + model);
         ASSERT_FALSE(tmpl.empty()) << model;
-        EXPECT_EQ(roundtrip::Check(model, tmpl, dir.path()), "") << model << " template";
+        EXPECT_EQ(roundtrip::Check(model, tmpl), "") << model << " template";
         for (int i = 0; i < 60; ++i) {
             const std::string file = GeneratedFile(model, rnd, dir);
-            const std::string problem = roundtrip::Check(model, file, dir.path());
+            const std::string problem = roundtrip::Check(model, file);
             ASSERT_EQ(problem, "") << model << " generated file " << i << ":\n" << file;
         }
     }
@@ -157,7 +157,7 @@ TEST_F(RoundTrip, MutatedFilesOfEveryModel) {
             // The tabbed editor loads a file over the model's template.
             const bool tabbed = caldata::FindModel(model)->kind == caldata::ModelKind::TabbedSet;
             const roundtrip::Options overTemplate{tabbed && rnd.OneIn(3)};
-            const std::string problem = roundtrip::Check(model, file, dir.path(), overTemplate);
+            const std::string problem = roundtrip::Check(model, file, overTemplate);
             ASSERT_EQ(problem, "")
                 << model << " mutation " << i
                 << (overTemplate.overTemplate ? " (over the template)" : "") << ":\n"

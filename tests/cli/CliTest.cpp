@@ -318,14 +318,30 @@ TEST_F(CliTest, ErrorsAreOneLineNamingTheFile) {
     EXPECT_EQ(r.err, "vantrel-cli: no calibration file of PW20A with the serial number nope in " +
                          (tmp_ / "cal/PW20A") + "\n");
 
-    // An oversized file is not read; the other files still are.
+    // Every file the listing shows is shown and checked, however large: the
+    // one size limit of every read (16 MB) applies, no smaller one.
+    const std::string dueDateFinding =
+        (tmp_ / "cal/PW20A/SN00000") + ": header: due date 2024-02-30 cannot exist\n";
     tmp_.Write("cal/PW20A/SN99999", CalFile("PW20A", "BIG", "20230101", "20250101", "",
                                             {std::string(5 * 1024 * 1024, '!')}));
+    r = Cli({"show", "PW20A", "BIG"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
     r = Cli({"check", "PW20A"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, dueDateFinding + (tmp_ / "cal/PW20A/SN99999") +
+                         ": page 1: no 50 MHz reference row\n");
+    // A file above the limit is not listed, so neither shown nor checked; the
+    // other files still are.
+    tmp_.Write("cal/PW20A/SN99999", CalFile("PW20A", "BIG", "20230101", "20250101", "",
+                                            {std::string(17 * 1024 * 1024, '!')}));
+    r = Cli({"check", "PW20A"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, dueDateFinding);
+    r = Cli({"show", "PW20A", "BIG"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "vantrel-cli: " + (tmp_ / "cal/PW20A/SN99999") +
-                         ": the file is larger than 4194304 bytes; not read\n");
-    EXPECT_EQ(r.out, (tmp_ / "cal/PW20A/SN00000") + ": header: due date 2024-02-30 cannot exist\n");
 
     r = Cli({"due", "--within", "soon"});
     EXPECT_EQ(r.status, 2);
