@@ -210,7 +210,9 @@ public:
             std::abort();
         }
         std::string bytes;
-        platform::ReadFileBytes(target_, bytes);
+        if (!platform::ReadFileBytes(target_, bytes)) {
+            std::abort();
+        }
         bytes_ = bytes;
         floorTarget_ = platform::JoinPath(TempPath(dir_), "SN54321");
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Need.h"
 #include "cli/CliCommands.h"
 #include "overview/DueList.h"
 #include "platform/FileSystem.h"
@@ -40,11 +41,11 @@ public:
         root_ = QFile::encodeName(dir_.path()).toStdString();
         cal_ = platform::JoinPath(root_, "cal");
         stations_ = platform::JoinPath(root_, "st");
-        platform::MakeFolder(cal_);
-        platform::MakeFolder(stations_);
+        Need(platform::MakeFolder(cal_));
+        Need(platform::MakeFolder(stations_));
         for (int m = 0; m < kModels; ++m) {
             const std::string folder = platform::JoinPath(cal_, kModelNames[m]);
-            platform::MakeFolder(folder);
+            Need(platform::MakeFolder(folder));
             folders_.push_back(folder);
             for (int i = 0; i < kFilesPerModel; ++i) {
                 char serial[16];
@@ -70,23 +71,23 @@ public:
                 lines.emplace_back("!End");
                 const std::string path =
                     platform::JoinPath(folder, "SN" + std::string(serial).substr(5));
-                platform::SaveTextLines(path, lines);
+                Need(platform::SaveTextLines(path, lines));
                 files_.push_back(path);
             }
         }
         for (int s = 0; s < kStations; ++s) {
             const std::string station = platform::JoinPath(stations_, "BENCH" + std::to_string(s));
-            platform::MakeFolder(station);
+            Need(platform::MakeFolder(station));
             for (int r = 0; r < kRecordsPerStation; ++r) {
                 const int m = r;
                 char serial[16];
                 std::snprintf(serial, sizeof serial, "27%02dA%05d", m, s * 7 + r);
-                platform::SaveTextLines(
+                Need(platform::SaveTextLines(
                     platform::JoinPath(station, kModelNames[m]),
                     {std::string("MODEL NUMBER ") + kModelNames[m],
                      std::string("SERIAL NUMBER ") + serial, "ADDRESS TYPE GP-IB", "ADDRESS 13",
                      "STATION ", "OPTIONS ", "AVAILABILITY ", "CAL DUE DATE 15 MAR 2026", "ASSET ",
-                     "TRACE ", "COMMENT ", "CAL DATA "});
+                     "TRACE ", "COMMENT ", "CAL DATA "}));
             }
         }
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Need.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "station/StationFolders.h"
@@ -30,7 +31,7 @@ public:
     StationTree() {
         root_ = QFile::encodeName(dir_.path()).toStdString();
         big_ = StationFolderPath(root_, "BIG");
-        platform::MakeFolder(big_);
+        Need(platform::MakeFolder(big_));
         for (int i = 0; i < kRecords; ++i) {
             char model[16];
             std::snprintf(model, sizeof model, "MD%03dA", i);
@@ -52,11 +53,11 @@ public:
             SaveInstrumentRecord(big_, r);
         }
         list_ = StationFolderPath(root_, "MANY");
-        platform::MakeFolder(list_);
+        Need(platform::MakeFolder(list_));
         for (int i = 0; i < kStations; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "LINE %04d", i);
-            platform::MakeFolder(StationFolderPath(list_, name));
+            Need(platform::MakeFolder(StationFolderPath(list_, name)));
         }
     }
     const std::string& big() const { return big_; }
@@ -182,7 +183,7 @@ namespace {
 // Reading one record's bytes, parsing only.
 void BM_ParseRecord(benchmark::State& state) {
     std::string bytes;
-    platform::ReadFileBytes(platform::JoinPath(Tree().big(), "MD000A"), bytes);
+    Need(platform::ReadFileBytes(platform::JoinPath(Tree().big(), "MD000A"), bytes));
     for (auto _ : state) {
         InstrumentRecord r;
         ReadInstrumentRecord(bytes, r);
@@ -195,7 +196,7 @@ void BM_ReadFileBytes(benchmark::State& state) {
     const std::string path = platform::JoinPath(Tree().big(), "MD000A");
     std::string bytes;
     for (auto _ : state) {
-        platform::ReadFileBytes(path, bytes);
+        Need(platform::ReadFileBytes(path, bytes));
         benchmark::DoNotOptimize(bytes.data());
     }
 }

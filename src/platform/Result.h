@@ -7,7 +7,7 @@
 
 namespace platform {
 
-struct Result {
+struct [[nodiscard]] Result {
     bool ok = true;
     std::string message;  // what failed and why, for the user; empty on success
 

@@ -222,8 +222,8 @@ bool frmMain::CheckFolder(const std::string& folder, const std::string& missingM
                                platform::MsgIcon::Information)) {
         return false;
     }
-    if (!platform::MakeFolder(folder)) {
-        messages::Fail(this, "Cannot make folder!");
+    if (const platform::Result made = platform::MakeFolder(folder); !made) {
+        messages::Fail(this, "Cannot make folder!", made);
         return false;
     }
     return true;

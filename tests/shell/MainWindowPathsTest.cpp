@@ -105,7 +105,8 @@ TEST_F(MainWindowPaths, RelativeFoldersAreInTheHomeFolderAndStoredAbsolute) {
     // "rel" does not exist and only one level is made: the second folder fails.
     EXPECT_TRUE(Exists(Home("relst")));
     EXPECT_FALSE(Exists(dir_ / "started-here/relst"));
-    EXPECT_EQ(dialogs_.messageTexts().back(), "Cannot make folder!");
+    EXPECT_EQ(dialogs_.messageTexts().back(), "Cannot make folder!\r\nThe parent folder of " +
+                                                  Home("rel/cal") + " does not exist.");
     dialogs_.Clear();
 
     Start("relst", "relcal", {MsgAnswer::Ok});

@@ -54,8 +54,11 @@ const MessageRequest kCreateStationDir = Question(
 const MessageRequest kCreateCalibrationDir = Question(
     "Select calibration data folder is not exist.\r\nIf you want to create new folder, then press "
     "Ok button.");
-const MessageRequest kCannotMakeFolder{"Cannot make folder!", kTitle, MsgButtons::Ok,
-                                       MsgIcon::Critical, MsgDefault::First};
+// The folder's parent is missing: the reason follows on the second line.
+MessageRequest CannotMakeFolder(const std::string& folder) {
+    return {"Cannot make folder!\r\nThe parent folder of " + folder + " does not exist.", kTitle,
+            MsgButtons::Ok, MsgIcon::Critical, MsgDefault::First};
+}
 
 std::string IniText(const std::string& cal, const std::string& station) {
     return CrLf({";", ";  Vantrel    Ini file", ";", "[Vantrel]", "SysRevision=A.02.61", "",
@@ -340,8 +343,8 @@ TEST_F(MainWindowTest, FolderThatCannotBeMadeStopsStart) {
     Choose("Option1");
     // The parent is missing: only one level is ever created.
     Start(dir_ / "no/such/st", dir_ / "cal", {MsgAnswer::Ok, MsgAnswer::Ok});
-    EXPECT_EQ(dialogs_.messages(),
-              (std::vector<MessageRequest>{kCreateStationDir, kCannotMakeFolder}));
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{
+                                       kCreateStationDir, CannotMakeFolder(dir_ / "no/such/st")}));
     EXPECT_FALSE(Exists(dir_ / "no"));
     EXPECT_EQ(gStationDir, "/s");
     EXPECT_TRUE(opened_.empty());
@@ -349,8 +352,8 @@ TEST_F(MainWindowTest, FolderThatCannotBeMadeStopsStart) {
     dialogs_.Clear();
     Choose("Option2");
     Start(dir_ / "st", dir_ / "no/cal", {MsgAnswer::Ok, MsgAnswer::Ok});
-    EXPECT_EQ(dialogs_.messages(),
-              (std::vector<MessageRequest>{kCreateCalibrationDir, kCannotMakeFolder}));
+    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{
+                                       kCreateCalibrationDir, CannotMakeFolder(dir_ / "no/cal")}));
     EXPECT_EQ(gStationDir, dir_ / "st");
     EXPECT_EQ(gCalibrationDir, "/c");
     EXPECT_TRUE(opened_.empty());

@@ -315,7 +315,9 @@ TEST(ListCalFiles, AHalfSavedFileLeftByACrashIsNeverListed) {
     if (child == 0) {
         DieWhileSyncing dying;
         platform::SetFileOps(&dying);
-        platform::ReplaceFileContents(dir / "PW20A/SN12345", NewHeader("PW20A", "CHANGED"));
+        // The child dies inside the replacement: it never returns.
+        static_cast<void>(
+            platform::ReplaceFileContents(dir / "PW20A/SN12345", NewHeader("PW20A", "CHANGED")));
         ::_exit(0);
     }
     int status = 0;

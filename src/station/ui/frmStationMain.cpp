@@ -162,7 +162,7 @@ void frmStationMain::DeleteStation() {
         return;
     }
     // A refused move shows nothing; the list shows what remains.
-    ::DeleteStation(gStationDir, name);
+    static_cast<void>(::DeleteStation(gStationDir, name));
     RefreshStationList();
 }
 

@@ -538,7 +538,8 @@ void frmStationModelList::DeleteInstrument() {
         return;
     }
     if (IsRecordFileName(model)) {
-        platform::MoveToTrash(RecordFilePath(StationFolder_, model));
+        // The result is not shown: the list shows whether the record is gone.
+        static_cast<void>(platform::MoveToTrash(RecordFilePath(StationFolder_, model)));
     }
     RefreshInstrumentList();
     TrackChanges_ = false;
