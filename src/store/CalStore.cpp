@@ -221,6 +221,21 @@ std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder) {
     return list;
 }
 
+std::optional<CalListEntry> ListCalFile(const std::string& path) {
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes)) {
+        return std::nullopt;
+    }
+    CalListEntry entry;
+    entry.Path = path;
+    platform::TextItemView reader(bytes);
+    int items = 0;
+    if (!ReadListEntry(reader, entry, items)) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
 int ListSerialFiles(const std::string& modelFolder) {
     if (modelFolder.empty()) {
         return -1;

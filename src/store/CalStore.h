@@ -5,6 +5,7 @@
 // calibration file to each other by its index in that table.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ bool ListSubFolders(const std::string& folder, std::vector<std::string>& names);
 // line break are not listed; a file that ends inside its header is listed
 // with the fields it has. An empty folder text gives no entries.
 std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder);
+
+// The entry ListCalFiles gives for the one calibration file `path`, read
+// again now; nothing when it cannot be read as a file or the listing passes
+// over it. For a window that shows a file found earlier and opens it later.
+std::optional<CalListEntry> ListCalFile(const std::string& path);
 
 // Fills gCalList with ListCalFiles(modelFolder) and returns the count; -1 for
 // an empty folder text (gCalList is then left as it was).

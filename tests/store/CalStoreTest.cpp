@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -296,6 +299,35 @@ TEST(ListCalFiles, ReturnsTheListingWithoutTouchingTheSharedTable) {
     EXPECT_EQ(gCalList[0].SerialNumber, "B3");
     EXPECT_TRUE(ListCalFiles("").empty());
     EXPECT_EQ(gCalList.size(), 1u);
+}
+
+// One file read again gives the entry the listing gave: every field, for the
+// header forms the listing reads, and nothing where the listing passes over.
+TEST(ListCalFile, GivesTheEntryTheListingGives) {
+    TempDir dir;
+    dir.Write("PW20A/SN00001", NewHeader("PW20A", "A1", "20230601", "C-9", "20240601"));
+    dir.Write("PW20A/SN00002", CrLf({"QX PW20A", "2702A00002", "15MAR2001"}));
+    // A header longer than the part the listing reads at first.
+    dir.Write("PW20A/SN00003",
+              NewHeader("PW20A", "A3", "20230601", "C-9", "20240601", std::string(3000, 'c')));
+    dir.Write("PW20A/SN00004", CrLf({"\"QX PW20A", "2702A00004\"", "15MAR2001"}));
+    const std::vector<CalListEntry> listed = ListCalFiles(dir / "PW20A");
+    ASSERT_EQ(listed.size(), 3u);
+    for (const CalListEntry& want : listed) {
+        SCOPED_TRACE(want.Path);
+        const std::optional<CalListEntry> got = ListCalFile(want.Path);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(std::tie(got->Path, got->ModelNumber, got->SerialNumber, got->CalibrationNumber,
+                           got->CalYear, got->CalMonth, got->CalDay, got->DueYear, got->DueMonth,
+                           got->DueDay, got->Comment, got->Option),
+                  std::tie(want.Path, want.ModelNumber, want.SerialNumber, want.CalibrationNumber,
+                           want.CalYear, want.CalMonth, want.CalDay, want.DueYear, want.DueMonth,
+                           want.DueDay, want.Comment, want.Option));
+    }
+    EXPECT_EQ(listed[2].Comment.size(), 3000u);
+    EXPECT_FALSE(ListCalFile(dir / "PW20A/SN00004").has_value());
+    EXPECT_FALSE(ListCalFile(dir / "PW20A/SNGONE").has_value());
+    EXPECT_FALSE(ListCalFile(dir / "PW20A").has_value());
 }
 
 // The program dies in the middle of a save (here: a child process that ends

@@ -12,11 +12,8 @@
 #include "caldata/cifCaldata.h"
 #include "common/Dates.h"
 #include "common/Text.h"
-#include "platform/Path.h"
 #include "platform/ui/Text.h"
-#include "store/CalStore.h"
 #include "store/FieldRules.h"
-#include "store/Globals.h"
 #include "store/ui/Messages.h"
 #include "widgets/UpDownSpinner.h"
 
@@ -236,8 +233,4 @@ void CalHeaderPanel::StoreInto(cifCaldata& calData) const {
     calData.SetComment(platform::ToFileText(txtComment->text()));
     calData.SetCalDate(cal.Year().value_or(0), cal.Month(), cal.Day().value_or(0));
     calData.SetDueDate(due.Year().value_or(0), due.Month(), due.Day().value_or(0));
-}
-
-std::string CalHeaderPanel::FilePath() const {
-    return platform::JoinPath(ModelFolderPath(gCalibrationDir, Model()), CalFileName(Serial()));
 }

@@ -49,8 +49,6 @@ public:
     // Model, serial and calibration numbers, comment and both dates into the
     // data object. Only after CheckForSave.
     void StoreInto(cifCaldata& calData) const;
-    // gCalibrationDir / model / "SN" + last five characters of the serial.
-    std::string FilePath() const;
 
     QLineEdit* txtModel = nullptr;
     QLineEdit* txtSerial = nullptr;

@@ -5,7 +5,6 @@
 #include "editors/ui/CellEditor.h"
 #include "platform/Path.h"
 #include "store/CalStore.h"
-#include "store/Globals.h"
 #include "store/ui/Messages.h"
 
 bool SaveCalDataFile(QWidget* owner, cifCaldata& data, const std::string& path) {
@@ -33,18 +32,18 @@ bool ConfirmReplace(QWidget* owner, const store::LoadedFile& loaded, const std::
 }
 
 bool RunEditorOk(QWidget* owner, CellEditor& cells, const CalHeaderPanel& header, cifCaldata& data,
-                 const store::LoadedFile& loaded, const std::function<void()>& storeTable) {
+                 const editors::EditorContext& context, const std::function<void()>& storeTable) {
     cells.Commit();
     if (!header.CheckForSave(owner)) {
         return false;
     }
-    const std::string folder = ModelFolderPath(gCalibrationDir, header.Model());
-    if (!ConfirmReplace(owner, loaded, folder, CalFileName(header.Serial()), header.Serial())) {
+    const std::string serial = header.Serial();
+    if (!ConfirmReplace(owner, context.loaded, context.modelFolder, CalFileName(serial), serial)) {
         return false;
     }
     header.StoreInto(data);
     if (storeTable) {
         storeTable();
     }
-    return SaveCalDataFile(owner, data, platform::JoinPath(folder, CalFileName(header.Serial())));
+    return SaveCalDataFile(owner, data, context.SavePath(serial));
 }

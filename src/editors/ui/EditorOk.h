@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "editors/CalDataOpen.h"
 #include "store/SaveGuard.h"
 
 class QWidget;
@@ -17,16 +18,17 @@ class cifCaldata;
 // unchanged.
 bool SaveCalDataFile(QWidget* owner, cifCaldata& data, const std::string& path);
 
-// Before the file is replaced the user is asked (Yes replaces, No keeps the
-// window with every edit and writes nothing) when the file is the one
-// `loaded` names and someone has written it since, and when the file holds
-// another serial number's data.
+// The file written is the context's model folder and the serial number's file
+// name. Before it is replaced the user is asked (Yes replaces, No keeps the
+// window with every edit and writes nothing) when it is the file the context
+// loaded and someone has written it since, and when it holds another serial
+// number's data.
 //
 // `storeTable` hands the grid (and whatever else of the current page) to the
 // data object. True when saved (the window may close); false leaves the window
 // open with every edit.
 bool RunEditorOk(QWidget* owner, CellEditor& cells, const CalHeaderPanel& header, cifCaldata& data,
-                 const store::LoadedFile& loaded, const std::function<void()>& storeTable);
+                 const editors::EditorContext& context, const std::function<void()>& storeTable);
 
 // The questions of the OK step for the file `target` (modelFolder /
 // fileName): false when the user answered No.

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,16 +9,12 @@
 #include <QVBoxLayout>
 
 #include "caldata/Models.h"
-#include "editors/CalDataOpen.h"
 #include "editors/PointEntry.h"
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/CellEditor.h"
-#include "editors/ui/EditorOk.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmInputAT50H.h"
 #include "platform/ui/Text.h"
-#include "store/CalStore.h"
-#include "store/Globals.h"
 #include "store/ui/Messages.h"
 #include "widgets/GridColumnShares.h"
 #include "widgets/NewButton.h"
@@ -56,9 +51,9 @@ int PlaceRow(QWidget* owner, TableGrid& grid, const Placement& place, const std:
 
 }  // namespace
 
-frmCalDataInput::frmCalDataInput(QWidget* parent) : QDialog(parent) {
+frmCalDataInput::frmCalDataInput(QWidget* parent)
+    : CalEditorBase(parent, gEditorSize, editors::LoadOrder::FileOnly) {
     setObjectName(QStringLiteral("frmCalDataInput"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     header_ = new CalHeaderPanel(this);
     lblCalData_ = new QLabel(QStringLiteral("Calibration Data"), this);
@@ -89,9 +84,7 @@ frmCalDataInput::frmCalDataInput(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons, 2, 1);
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(0, 1);
-    if (gEditorSize.isValid()) {
-        resize(gEditorSize);
-    }
+    RestoreSize();
 
     // Load step: two columns, half the grid's width each less a margin.
     grid_->SetCols(2);
@@ -117,64 +110,34 @@ frmCalDataInput::frmCalDataInput(QWidget* parent) : QDialog(parent) {
     connect(btnAddPoint_, &QPushButton::clicked, this, &frmCalDataInput::AddPoint);
     connect(btnDeletePoint_, &QPushButton::clicked, this, &frmCalDataInput::DeletePoint);
     connect(btnOk_, &QPushButton::clicked, this, &frmCalDataInput::AcceptOk);
-    connect(btnCancel_, &QPushButton::clicked, this, &frmCalDataInput::CancelEdit);
+    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 frmCalDataInput::~frmCalDataInput() = default;
 
-void frmCalDataInput::SetupDat(int iInstrCount, const std::string& stModelNumber) {
-    SetupDat(iInstrCount, stModelNumber, gCalList);
+bool frmCalDataInput::Edits(const caldata::ModelInfo& model) const {
+    return caldata::IsSingleTable(model);
 }
 
-void frmCalDataInput::SetupDat(int iInstrCount, const std::string& stModelNumber,
-                               const std::vector<CalListEntry>& listing) {
-    if (PrepareDat(iInstrCount, stModelNumber, listing)) {
-        exec();
-    }
-}
-
-bool frmCalDataInput::PrepareDat(int iInstrCount, const std::string& stModelNumber) {
-    return PrepareDat(iInstrCount, stModelNumber, gCalList);
-}
-
-bool frmCalDataInput::PrepareDat(int iInstrCount, const std::string& stModelNumber,
-                                 const std::vector<CalListEntry>& listing) {
-    header_->InitDateControls();
-
-    const caldata::ModelInfo* info = caldata::FindModel(stModelNumber);
-    if (info == nullptr || !caldata::IsSingleTable(*info)) {
-        messages::Warn(this, "No calibration data editor for the model " + stModelNumber);
-        return false;
-    }
-    editors::OpenedCalData opened =
-        editors::OpenCalData(stModelNumber, iInstrCount, listing, editors::LoadOrder::FileOnly);
-    if (!opened.what.empty()) {
-        messages::Warn(this, opened.what, opened.reason);
-    }
-    if (!opened.data) {
-        return false;
-    }
-    caldata_ = std::move(opened.data);
-    loaded_ = std::move(opened.loaded);
-    if (opened.existing) {
+void frmCalDataInput::Fill() {
+    const bool existing = context_.Existing();
+    if (existing) {
         header_->LockSerial();
     }
-
-    const QString model = platform::FromFileText(stModelNumber);
-    setWindowTitle(EditorTitle(model, platform::FromFileText(caldata_->SerialNumber())));
-    header_->ShowFields(stModelNumber, caldata_->SerialNumber(), *caldata_);
+    const std::string model(context_.model->number);
+    setWindowTitle(EditorTitle(platform::FromFileText(model),
+                               platform::FromFileText(caldata_->SerialNumber())));
+    header_->ShowFields(model, caldata_->SerialNumber(), *caldata_);
     caldata_->GetCalData(0, *grid_);
     if (grid_->Rows() > 1) {
         grid_->SetCurrentCell(1, 0);
     }
     // The first field the user can change.
-    (opened.existing ? header_->txtCalNo : header_->txtSerial)->setFocus();
-    return true;
+    (existing ? header_->txtCalNo : header_->txtSerial)->setFocus();
 }
 
 int frmCalDataInput::FirstEditableColumn() const {
-    const caldata::ModelInfo* model = caldata::FindModel(header_->Model());
-    return model != nullptr ? model->firstEditableColumn : 1;
+    return context_.model != nullptr ? context_.model->firstEditableColumn : 1;
 }
 
 void frmCalDataInput::AddPoint() {
@@ -182,10 +145,7 @@ void frmCalDataInput::AddPoint() {
     if (!caldata_) {
         return;
     }
-    const caldata::ModelInfo* model = caldata::FindModel(header_->Model());
-    if (model == nullptr) {
-        return;
-    }
+    const caldata::ModelInfo* model = context_.model;
     if (model->kind == caldata::ModelKind::Attenuator) {
         AddAttenuatorPoint(*model);
     } else if (model->kind == caldata::ModelKind::PowerSensor) {
@@ -252,42 +212,16 @@ void frmCalDataInput::ShowNewPoint(int row) {
 void frmCalDataInput::DeletePoint() {
     cellEditor_->Commit();
     const int row = grid_->CurrentRow();
-    if (row == 0) {
+    if (row == 0 || context_.model == nullptr) {
         return;
     }
     const std::string question =
-        pointentry::DeleteQuestion(pointentry::KindOfModel(header_->Model()), *grid_, row);
+        pointentry::DeleteQuestion(pointentry::KindOfModel(context_.model->number), *grid_, row);
     if (messages::AskYesNo(this, question)) {
         grid_->RemoveRow(row);
     }
 }
 
 void frmCalDataInput::AcceptOk() {
-    if (!caldata_) {
-        return;
-    }
-    const bool ok = RunEditorOk(this, *cellEditor_, *header_, *caldata_, loaded_,
-                                [this] { caldata_->SetCalData(0, *grid_); });
-    if (ok) {
-        saved_ = true;
-        accept();
-    }
-}
-
-void frmCalDataInput::CancelEdit() {
-    reject();
-}
-
-void frmCalDataInput::done(int result) {
-    gEditorSize = size();
-    QDialog::done(result);
-}
-
-void frmCalDataInput::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close the editor; only Cancel and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    RunOk([this] { caldata_->SetCalData(0, *grid_); });
 }

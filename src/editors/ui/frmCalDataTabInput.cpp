@@ -17,10 +17,8 @@
 #include <utility>
 
 #include "caldata/Models.h"
-#include "editors/CalDataOpen.h"
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/CellEditor.h"
-#include "editors/ui/EditorOk.h"
 #include "editors/ui/TableGrid.h"
 #include "platform/ui/Text.h"
 #include "store/FieldRules.h"
@@ -78,9 +76,9 @@ std::int16_t Int16(int value) {
 
 }  // namespace
 
-frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
+frmCalDataTabInput::frmCalDataTabInput(QWidget* parent)
+    : CalEditorBase(parent, gTabEditorSize, editors::LoadOrder::DefaultsThenFile) {
     setObjectName(QStringLiteral("frmCalDataTabInput"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     // Created in the order Tab visits them: top to bottom, left to right.
     header_ = new CalHeaderPanel(this);
@@ -141,9 +139,7 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     layout->addLayout(pageRow);
     layout->addLayout(pages, 1);
     layout->addLayout(buttons);
-    if (gTabEditorSize.isValid()) {
-        resize(gTabEditorSize);
-    }
+    RestoreSize();
 
     // Load step: five columns of a fifth, a fifth, a sixth, a fifth and a
     // sixth of the grid's width (the resistor set sets its own when it fills
@@ -170,7 +166,8 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
     };
     cellEditor_->unitsOf = [this](const CellRef& at) {
         std::vector<std::string> units;
-        if (model_ != nullptr && caldata::HasUnitChooser(*model_, at.page, at.col)) {
+        if (context_.model != nullptr &&
+            caldata::HasUnitChooser(*context_.model, at.page, at.col)) {
             caldata_->GetCalibrationUnit(Int16(at.page), Int16(at.col), units);
         }
         return units;
@@ -183,7 +180,8 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
         // format for (a row a hand-edited file added) would otherwise be
         // emptied.
         const bool sameCell = start.page == at.page && start.row == at.row && start.col == at.col;
-        const bool chooser = model_ != nullptr && caldata::HasUnitChooser(*model_, at.page, at.col);
+        const bool chooser =
+            context_.model != nullptr && caldata::HasUnitChooser(*context_.model, at.page, at.col);
         if (sameCell && entered == start.edit && (!chooser || unit == start.unit)) {
             return start.shown;
         }
@@ -203,58 +201,29 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent) : QDialog(parent) {
 
 frmCalDataTabInput::~frmCalDataTabInput() = default;
 
-void frmCalDataTabInput::SetupDat(int iInstrCount, const std::string& stModelNumber) {
-    SetupDat(iInstrCount, stModelNumber, gCalList);
+bool frmCalDataTabInput::Edits(const caldata::ModelInfo& model) const {
+    return model.kind == caldata::ModelKind::TabbedSet;
 }
 
-void frmCalDataTabInput::SetupDat(int iInstrCount, const std::string& stModelNumber,
-                                  const std::vector<CalListEntry>& listing) {
-    if (PrepareDat(iInstrCount, stModelNumber, listing)) {
-        exec();
-    }
-}
-
-bool frmCalDataTabInput::PrepareDat(int iInstrCount, const std::string& stModelNumber) {
-    return PrepareDat(iInstrCount, stModelNumber, gCalList);
-}
-
-bool frmCalDataTabInput::PrepareDat(int iInstrCount, const std::string& stModelNumber,
-                                    const std::vector<CalListEntry>& listing) {
-    header_->InitDateControls();
-
-    model_ = caldata::FindModel(stModelNumber);
-    if (model_ == nullptr || model_->kind != caldata::ModelKind::TabbedSet) {
-        model_ = nullptr;
-        messages::Warn(this, "No calibration data editor for the model " + stModelNumber);
-        return false;
-    }
-    // Pages the file lacks keep the model's default rows.
-    editors::OpenedCalData opened = editors::OpenCalData(stModelNumber, iInstrCount, listing,
-                                                         editors::LoadOrder::DefaultsThenFile);
-    if (!opened.what.empty()) {
-        messages::Warn(this, opened.what, opened.reason);
-    }
-    if (!opened.data) {
-        return false;
-    }
-    caldata_ = std::move(opened.data);
-    loaded_ = std::move(opened.loaded);
-    if (opened.existing) {
+void frmCalDataTabInput::Fill() {
+    const bool existing = context_.Existing();
+    if (existing) {
         header_->LockSerial();
     }
     // The first field the user can change.
-    (opened.existing ? header_->txtCalNo : header_->txtSerial)->setFocus();
+    (existing ? header_->txtCalNo : header_->txtSerial)->setFocus();
 
-    lblTabSerial_->setVisible(model_->showsPageSerial);
-    txtTabSerial_->setVisible(model_->showsPageSerial);
-    if (model_->hasPageOption) {
+    lblTabSerial_->setVisible(context_.model->showsPageSerial);
+    txtTabSerial_->setVisible(context_.model->showsPageSerial);
+    if (context_.model->hasPageOption) {
         chkCheck_->setText(QString::fromLatin1(kOptionCaption));
         chkCheck_->show();
     }
 
-    setWindowTitle(EditorTitle(platform::FromFileText(stModelNumber),
+    const std::string model(context_.model->number);
+    setWindowTitle(EditorTitle(platform::FromFileText(model),
                                platform::FromFileText(caldata_->SerialNumber())));
-    header_->ShowFields(stModelNumber, caldata_->SerialNumber(), *caldata_);
+    header_->ShowFields(model, caldata_->SerialNumber(), *caldata_);
 
     const std::int16_t pages = caldata_->GetCalPageCount();
     {
@@ -268,7 +237,7 @@ bool frmCalDataTabInput::PrepareDat(int iInstrCount, const std::string& stModelN
         }
         tTab_->setCurrentIndex(0);
     }
-    chkCheck_->setChecked(model_->hasPageOption && pages == 4);
+    chkCheck_->setChecked(context_.model->hasPageOption && pages == 4);
 
     currentPage_ = 0;
     caldata_->GetCalData(currentPage_, *grid_);
@@ -276,7 +245,6 @@ bool frmCalDataTabInput::PrepareDat(int iInstrCount, const std::string& stModelN
     if (grid_->Rows() > 1) {
         grid_->SetCurrentCell(1, 0);
     }
-    return true;
 }
 
 void frmCalDataTabInput::AddPageTab(std::int16_t page) {
@@ -336,7 +304,7 @@ bool frmCalDataTabInput::PageSerialAccepted() {
 }
 
 void frmCalDataTabInput::OptionClicked() {
-    if (!caldata_ || model_ == nullptr || !model_->hasPageOption) {
+    if (!caldata_ || context_.model == nullptr || !context_.model->hasPageOption) {
         return;
     }
     cellEditor_->Commit();
@@ -366,24 +334,15 @@ void frmCalDataTabInput::AcceptOk() {
         return;
     }
     cellEditor_->Commit();
-    if (model_->showsPageSerial && !PageSerialAccepted()) {
+    if (context_.model->showsPageSerial && !PageSerialAccepted()) {
         return;
     }
-    const bool ok = RunEditorOk(this, *cellEditor_, *header_, *caldata_, loaded_, [this] {
+    RunOk([this] {
         caldata_->SetCalData(currentPage_, *grid_);
-        if (model_->showsPageSerial) {
+        if (context_.model->showsPageSerial) {
             caldata_->SetCalPageSerial(currentPage_, platform::ToFileText(txtTabSerial_->text()));
         }
     });
-    if (ok) {
-        saved_ = true;
-        accept();
-    }
-}
-
-void frmCalDataTabInput::done(int result) {
-    gTabEditorSize = size();
-    QDialog::done(result);
 }
 
 bool frmCalDataTabInput::eventFilter(QObject* watched, QEvent* event) {
@@ -404,13 +363,4 @@ bool frmCalDataTabInput::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmCalDataTabInput::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close the editor; only Cancel and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -13,9 +13,8 @@
 
 #include "caldata/Models.h"
 #include "editors/KitImport.h"
+#include "editors/ui/OpenEditor.h"
 #include "editors/ui/cFileDialog.h"
-#include "editors/ui/frmCalDataInput.h"
-#include "editors/ui/frmCalDataTabInput.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
@@ -215,8 +214,6 @@ void frmCalibrationMain::ShowAddMenu() {
 }
 
 void frmCalibrationMain::NewData(const std::string& model) {
-    const caldata::ModelInfo* info = ModelOf(model);
-    const bool tabbed = info != nullptr && info->kind == caldata::ModelKind::TabbedSet;
     bool made = false;
     if (!EnsureModelFolder(this, ModelFolderPath(gCalibrationDir, model), made)) {
         return;
@@ -224,11 +221,7 @@ void frmCalibrationMain::NewData(const std::string& model) {
     if (made) {
         RefreshModelList();
     }
-    if (tabbed) {
-        OpenTabbedEditor(kNewCalData, model);
-    } else {
-        OpenSingleTableEditor(kNewCalData, model);
-    }
+    OpenCalDataEditor(this, model, nullptr);
     RefreshModelList();
     SelectModel(model);
     RefreshSerialList();
@@ -296,21 +289,11 @@ void frmCalibrationMain::EditSelected() {
         return;
     }
     const std::string model = ModelText();
-    const caldata::ModelInfo* info = ModelOf(model);
-    if (info == nullptr) {
-        return;
-    }
-    switch (info->kind) {
-        case caldata::ModelKind::Kit:
-            ImportKit(model);
-            break;
-        case caldata::ModelKind::PowerSensor:
-        case caldata::ModelKind::Attenuator:
-            OpenSingleTableEditor(index, model);
-            break;
-        case caldata::ModelKind::TabbedSet:
-            OpenTabbedEditor(index, model);
-            break;
+    if (IsKit(ModelOf(model))) {
+        ImportKit(model);
+    } else if (HasCalDataEditor(model)) {
+        // The entry the user sees in the list this window keeps.
+        OpenCalDataEditor(this, model, &listing_[static_cast<size_t>(index)]);
     }
 }
 
@@ -333,16 +316,4 @@ void frmCalibrationMain::DeleteSelected() {
         LstInstrment_->setCurrentRow(0);
     }
     RefreshSerialList();
-}
-
-void frmCalibrationMain::OpenSingleTableEditor(int index, const std::string& model) {
-    // The index is one into the listing this window shows.
-    frmCalDataInput editor(this);
-    editor.SetupDat(index, model, listing_);
-}
-
-void frmCalibrationMain::OpenTabbedEditor(int index, const std::string& model) {
-    // The index is one into the listing this window shows.
-    frmCalDataTabInput editor(this);
-    editor.SetupDat(index, model, listing_);
 }

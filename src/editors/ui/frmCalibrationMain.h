@@ -54,9 +54,6 @@ private:
     // serial list; -1 (after telling the user) when nothing is selected.
     int SelectedIndex();
 
-    void OpenSingleTableEditor(int index, const std::string& model);
-    void OpenTabbedEditor(int index, const std::string& model);
-
     QLabel* Label1_ = nullptr;
     QListWidget* LstInstrment_ = nullptr;
     QListWidget* lstSerialNumber_ = nullptr;

@@ -13,9 +13,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
-#include "caldata/Models.h"
-#include "editors/ui/frmCalDataInput.h"
-#include "editors/ui/frmCalDataTabInput.h"
+#include "editors/ui/OpenEditor.h"
 #include "overview/ReportText.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
@@ -222,27 +220,13 @@ void frmDueOverview::OpenRow(const QModelIndex& index) {
         return;
     }
     const DueRow row = rows_[static_cast<size_t>(i)];
-    const caldata::ModelInfo* info = caldata::FindModel(row.model);
-    // The kits' data files and models the program does not know have no editor.
-    if (info == nullptr || info->kind == caldata::ModelKind::Kit) {
-        return;
-    }
-    const std::vector<CalListEntry> listing =
-        ListCalFiles(ModelFolderPath(gCalibrationDir, row.model));
-    for (size_t k = 0; k < listing.size(); ++k) {
-        if (listing[k].Path != row.path) {
-            continue;
+    // The kits' data files, models the program does not know and station
+    // records have no editor. A file gone since the list was read opens
+    // nothing; the list is read again either way.
+    if (row.source == DueSource::CalibrationFile && HasCalDataEditor(row.model)) {
+        if (const std::optional<CalListEntry> entry = ListCalFile(row.path)) {
+            OpenCalDataEditor(this, row.model, &*entry);
         }
-        const int listIndex = static_cast<int>(k);
-        const std::string model(info->number);
-        if (caldata::IsSingleTable(*info)) {
-            frmCalDataInput editor(this);
-            editor.SetupDat(listIndex, model, listing);
-        } else {
-            frmCalDataTabInput editor(this);
-            editor.SetupDat(listIndex, model, listing);
-        }
-        break;
     }
     Refresh();
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/ui/CalEditorBase.h"
 #include "overview/ui/frmDueOverview.h"
 #include "shell/frmMain.h"
 #include "store/Globals.h"
@@ -201,13 +202,17 @@ TEST_F(DueOverviewTest, SpinnerMovesTheDueSoonLine) {
 
 TEST_F(DueOverviewTest, DoubleClickOpensTheEditorAndTheListIsReadAgain) {
     Open();
-    WhenModal modal([this](QWidget* editor) {
+    std::string opened;
+    WhenModal modal([this, &opened](QWidget* editor) {
+        // The editor holds the row's file.
+        opened = static_cast<CalEditorBase*>(editor)->Context().Path();
         // Someone saves a new due date while the editor is open.
         tmp_.Write("cal/PW20A/SN12345", CalFile("PW20A", "2702A12345", "20230601", "20240520"));
         editor->close();
     });
     DoubleClick(RowOf("2702A12345"));
     EXPECT_EQ(modal.seen, Texts{"frmCalDataInput"});
+    EXPECT_EQ(opened, tmp_ / "cal/PW20A/SN12345");
     const int row = RowOf("2702A12345");
     EXPECT_EQ(Grid()->model()->index(row, frmDueOverview::ColDueDate).data().toString(),
               "2024-05-20");

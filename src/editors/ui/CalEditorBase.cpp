@@ -1,0 +1,102 @@
+#include "editors/ui/CalEditorBase.h"
+
+#include <QKeyEvent>
+
+#include "caldata/Models.h"
+#include "editors/ui/CalHeaderPanel.h"
+#include "editors/ui/EditorOk.h"
+#include "store/Globals.h"
+#include "store/ui/Messages.h"
+
+CalEditorBase::CalEditorBase(QWidget* parent, QSize& rememberedSize, editors::LoadOrder order)
+    : QDialog(parent), rememberedSize_(rememberedSize), order_(order) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+CalEditorBase::~CalEditorBase() = default;
+
+bool CalEditorBase::Prepare(const std::string& model, const CalListEntry* entry) {
+    header_->InitDateControls();
+    const caldata::ModelInfo* info = caldata::FindModel(model);
+    if (info == nullptr || !Edits(*info)) {
+        messages::Warn(this, "No calibration data editor for the model " + model);
+        return false;
+    }
+    editors::OpenedCalData opened = editors::OpenCalData(model, entry, gCalibrationDir, order_);
+    if (!opened.what.empty()) {
+        messages::Warn(this, opened.what, opened.reason);
+    }
+    if (!opened.data) {
+        return false;
+    }
+    caldata_ = std::move(opened.data);
+    context_ = std::move(opened.context);
+    Fill();
+    return true;
+}
+
+void CalEditorBase::Open(const std::string& model, const CalListEntry* entry) {
+    if (Prepare(model, entry)) {
+        exec();
+    }
+}
+
+void CalEditorBase::SetupDat(int iInstrCount, const std::string& stModelNumber) {
+    SetupDat(iInstrCount, stModelNumber, gCalList);
+}
+
+void CalEditorBase::SetupDat(int iInstrCount, const std::string& stModelNumber,
+                             const std::vector<CalListEntry>& listing) {
+    if (PrepareDat(iInstrCount, stModelNumber, listing)) {
+        exec();
+    }
+}
+
+bool CalEditorBase::PrepareDat(int iInstrCount, const std::string& stModelNumber) {
+    return PrepareDat(iInstrCount, stModelNumber, gCalList);
+}
+
+bool CalEditorBase::PrepareDat(int iInstrCount, const std::string& stModelNumber,
+                               const std::vector<CalListEntry>& listing) {
+    if (iInstrCount == kNewCalData) {
+        return Prepare(stModelNumber, nullptr);
+    }
+    if (iInstrCount < 0 || static_cast<size_t>(iInstrCount) >= listing.size()) {
+        header_->InitDateControls();
+        const caldata::ModelInfo* info = caldata::FindModel(stModelNumber);
+        messages::Warn(this, info == nullptr || !Edits(*info)
+                                 ? "No calibration data editor for the model " + stModelNumber
+                                 : std::string("The calibration data to open is not in the list"));
+        return false;
+    }
+    return Prepare(stModelNumber, &listing[static_cast<size_t>(iInstrCount)]);
+}
+
+void CalEditorBase::RestoreSize() {
+    if (rememberedSize_.isValid()) {
+        resize(rememberedSize_);
+    }
+}
+
+void CalEditorBase::RunOk(const std::function<void()>& storeTable) {
+    if (!caldata_) {
+        return;
+    }
+    if (RunEditorOk(this, *cellEditor_, *header_, *caldata_, context_, storeTable)) {
+        saved_ = true;
+        accept();
+    }
+}
+
+void CalEditorBase::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CalEditorBase::done(int result) {
+    rememberedSize_ = size();
+    QDialog::done(result);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// What the two calibration editors share: opening (the data object and the
+// editor's context, made once and handed to every later step), the OK step,
+// Escape that does not close, and the window size the next editor of the
+// same kind opens with.
+//
+//   frmCalDataInput form;                          // or frmCalDataTabInput
+//   form.Open("PW20A", &entry);                    // a listed file, modal
+//   form.SetupDat(kNewCalData, "PW20A");           // new data, modal
+//   form.PrepareDat(index, "PW20A", listing);      // filled, not shown
+//
+// The rest of the program opens an editor through OpenCalDataEditor
+// (OpenEditor.h), which picks the editor the model table names.
+
+#include <QDialog>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "caldata/cifCaldata.h"
+#include "editors/CalDataOpen.h"
+#include "store/CalStore.h"
+
+class QKeyEvent;
+class CalHeaderPanel;
+class CellEditor;
+class TableGrid;
+
+namespace caldata {
+struct ModelInfo;
+}
+
+class CalEditorBase : public QDialog {
+    Q_OBJECT
+
+public:
+    ~CalEditorBase() override;
+
+    // Fills the window for `entry` (a file of the model's listing) or for new
+    // data (nullptr) of `model`. False when the data cannot be opened (the
+    // user has been told); the window is then not to be shown.
+    bool Prepare(const std::string& model, const CalListEntry* entry);
+    // Prepare, then the modal show; returns once the window has closed.
+    void Open(const std::string& model, const CalListEntry* entry);
+
+    // The same by index: kNewCalData (CalStore.h) for new data, otherwise an
+    // index into gCalList or into `listing`.
+    void SetupDat(int iInstrCount, const std::string& stModelNumber);
+    void SetupDat(int iInstrCount, const std::string& stModelNumber,
+                  const std::vector<CalListEntry>& listing);
+    bool PrepareDat(int iInstrCount, const std::string& stModelNumber);
+    bool PrepareDat(int iInstrCount, const std::string& stModelNumber,
+                    const std::vector<CalListEntry>& listing);
+
+    // The data object of the open window (nullptr before it is prepared).
+    cifCaldata* CalData() const { return caldata_.get(); }
+    // Model, entry, folder and what was loaded, as fixed at opening.
+    const editors::EditorContext& Context() const { return context_; }
+    TableGrid* Grid() const { return grid_; }
+    CalHeaderPanel* Header() const { return header_; }
+    // True once OK has saved the data.
+    bool Saved() const { return saved_; }
+
+protected:
+    // `rememberedSize`: the size the editors of this kind share while the
+    // program runs (kept when one closes, given to the next).
+    CalEditorBase(QWidget* parent, QSize& rememberedSize, editors::LoadOrder order);
+
+    // Whether this editor edits the model.
+    virtual bool Edits(const caldata::ModelInfo& model) const = 0;
+    // Fills the controls from caldata_ and context_, which are set.
+    virtual void Fill() = 0;
+
+    // Resizes to the size the last editor of this kind was left at.
+    void RestoreSize();
+    // The OK step: commit, check, store the header and (through `storeTable`)
+    // the table, ask before a replace the user should know of, save; the
+    // window closes once saved.
+    void RunOk(const std::function<void()>& storeTable);
+
+    // Escape does not close the editor; only Cancel and the close box do.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Closing by any way remembers the window's size for the next editor.
+    void done(int result) override;
+
+    std::unique_ptr<cifCaldata> caldata_;
+    editors::EditorContext context_;
+    // Made by the editor (in the order Tab visits its controls).
+    CalHeaderPanel* header_ = nullptr;
+    TableGrid* grid_ = nullptr;
+    CellEditor* cellEditor_ = nullptr;
+
+private:
+    QSize& rememberedSize_;
+    editors::LoadOrder order_;
+    bool saved_ = false;
+};
