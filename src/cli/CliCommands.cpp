@@ -1,5 +1,10 @@
 #include "cli/CliCommands.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,10 +16,12 @@
 #include "caldata/cifCaldata.h"
 #include "common/Dates.h"
 #include "common/Text.h"
+#include "overview/Calendar.h"
 #include "overview/DueList.h"
 #include "overview/ReportText.h"
 #include "platform/FileSystem.h"
 #include "store/CalStore.h"
+#include "store/Globals.h"
 
 namespace cli {
 namespace {
@@ -40,12 +47,22 @@ std::string DaysText(const DueRow& row) {
     return row.daysLeft ? std::to_string(*row.daysLeft) : std::string();
 }
 
-std::string JsonList(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) {
-        out += (i > 0 ? ", " : "") + JsonString(items[i]);
+// JSON is built with Qt's classes from UTF-8 texts (every text the reports
+// hold is UTF-8), so the output is always well-formed and valid UTF-8.
+QString Q(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QJsonArray JsonList(const std::vector<std::string>& items) {
+    QJsonArray out;
+    for (const std::string& item : items) {
+        out.append(Q(item));
     }
-    return out + "]";
+    return out;
+}
+
+void WriteJson(const QJsonObject& object, std::string& out) {
+    out += QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
 }
 
 std::vector<std::string> Models(const std::string& calibrationDir) {
@@ -214,52 +231,79 @@ void WriteDueTable(const std::vector<DueRow>& all, const std::vector<size_t>& or
 
 }  // namespace
 
-int Due(Context& cx, int withinDays, Format format) {
+int Due(Context& cx, int withinDays, Format format, bool needsAction) {
     DueOptions options;
     options.calibrationDir = cx.calibrationDir;
     options.stationDir = cx.stationDir;
     options.today = cx.today;
     options.withinDays = withinDays;
     options.stationRecordRows = true;
+    // A lab without stations: the settings' station folder that is not there
+    // is said, and the rows alone give the exit status.
+    if (!cx.stationDirGiven && !platform::IsFolder(cx.stationDir)) {
+        if (!cx.stationDir.empty()) {
+            cx.Note("the station data directory " + cx.stationDir +
+                    " does not exist; no station records were read");
+        }
+        options.stationDir.clear();
+    }
     DueReport report = BuildDueReport(options);
-    const std::vector<size_t> order = DaysLeftOrder(report.rows);
+    std::vector<size_t> order = DaysLeftOrder(report.rows);
     for (const std::string& e : report.errors) {
         cx.Error(e);
     }
+    if (needsAction) {
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [&](size_t i) { return !NeedsAttention(report.rows[i]); }),
+                    order.end());
+    }
 
-    switch (format) {
-        case Format::Table: {
-            WriteDueTable(report.rows, order, cx.out);
-            break;
-        }
-        case Format::Csv:
-            cx.out += CsvRecord({"model", "serial", "calibration date", "due date", "days left",
-                                 "status", "source", "stations"});
-            for (const size_t i : order) {
-                const DueRow& r = report.rows[i];
-                cx.out += CsvRecord({r.model, r.serial, r.calDate, r.dueDate, DaysText(r),
-                                     DueStatusText(r.status), SourceText(r.source),
-                                     Joined(r.stations, "; ")});
+    if (!(needsAction && order.empty())) {
+        switch (format) {
+            case Format::Table: {
+                WriteDueTable(report.rows, order, cx.out);
+                break;
             }
-            break;
-        case Format::Json: {
-            cx.out += "{\n  \"today\": " +
-                      JsonString(DateText(cx.today.year, cx.today.month, cx.today.day)) +
-                      ",\n  \"within\": " + std::to_string(withinDays) + ",\n  \"rows\": [";
-            for (size_t i = 0; i < order.size(); ++i) {
-                const DueRow& r = report.rows[order[i]];
-                cx.out += std::string(i > 0 ? "," : "") +
-                          "\n    {\"model\": " + JsonString(r.model) +
-                          ", \"serial\": " + JsonString(r.serial) +
-                          ", \"calibrationDate\": " + JsonString(r.calDate) +
-                          ", \"dueDate\": " + JsonString(r.dueDate) +
-                          ", \"daysLeft\": " + (r.daysLeft ? std::to_string(*r.daysLeft) : "null") +
-                          ", \"status\": " + JsonString(DueStatusText(r.status)) +
-                          ", \"source\": " + JsonString(SourceText(r.source)) +
-                          ", \"stations\": " + JsonList(r.stations) + "}";
+            case Format::Csv:
+                cx.out += CsvRecord({"model", "serial", "calibration date", "due date", "days left",
+                                     "status", "source", "stations"});
+                for (const size_t i : order) {
+                    const DueRow& r = report.rows[i];
+                    cx.out += CsvRecord({r.model, r.serial, r.calDate, r.dueDate, DaysText(r),
+                                         DueStatusText(r.status), SourceText(r.source),
+                                         Joined(r.stations, "; ")});
+                }
+                break;
+            case Format::Json: {
+                QJsonArray rows;
+                for (const size_t i : order) {
+                    const DueRow& r = report.rows[i];
+                    rows.append(QJsonObject{
+                        {"model", Q(r.model)},
+                        {"serial", Q(r.serial)},
+                        {"calibrationDate", Q(r.calDate)},
+                        {"dueDate", Q(r.dueDate)},
+                        {"daysLeft", r.daysLeft ? QJsonValue(*r.daysLeft) : QJsonValue()},
+                        {"status", Q(DueStatusText(r.status))},
+                        {"source", Q(SourceText(r.source))},
+                        {"stations", JsonList(r.stations)}});
+                }
+                WriteJson(
+                    QJsonObject{{"today", Q(DateText(cx.today.year, cx.today.month, cx.today.day))},
+                                {"within", withinDays},
+                                {"rows", rows}},
+                    cx.out);
+                break;
             }
-            cx.out += report.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
-            break;
+            case Format::Ics: {
+                CalendarOptions calendar;
+                calendar.calibrationDir = cx.calibrationDir;
+                calendar.stationDir = options.stationDir;
+                calendar.today = cx.today;
+                calendar.version = VersionString();
+                cx.out += DueCalendar(report.rows, order, calendar);
+                break;
+            }
         }
     }
     if (!report.errors.empty()) {
@@ -269,13 +313,24 @@ int Due(Context& cx, int withinDays, Format format) {
     return attention ? kExitFound : kExitClean;
 }
 
-int List(Context& cx, const std::string& model) {
+int List(Context& cx, const std::string& model, Format format) {
     if (!CalibrationDirExists(cx)) {
         return kExitError;
     }
     if (model.empty()) {
-        for (const std::string& name : Models(cx.calibrationDir)) {
-            cx.out += name + "\n";
+        std::vector<std::string> names = Models(cx.calibrationDir);
+        for (std::string& name : names) {
+            name = NameToUtf8(name);
+        }
+        if (format == Format::Json) {
+            WriteJson(QJsonObject{{"models", JsonList(names)}}, cx.out);
+            return kExitClean;
+        }
+        if (format == Format::Csv) {
+            cx.out += CsvRecord({"model"});
+        }
+        for (const std::string& name : names) {
+            cx.out += (format == Format::Csv ? CsvRecord({name}) : name + "\n");
         }
         return kExitClean;
     }
@@ -283,12 +338,39 @@ int List(Context& cx, const std::string& model) {
     if (folder.empty()) {
         return kExitError;
     }
-    Rows rows = {{"SERIAL", "CAL DATE", "DUE DATE", "COMMENT"}};
-    for (const CalListEntry& e : ListCalFiles(folder)) {
-        rows.push_back({Latin1ToUtf8(e.SerialNumber), DateText(e.CalYear, e.CalMonth, e.CalDay),
-                        DateText(e.DueYear, e.DueMonth, e.DueDay), Latin1ToUtf8(e.Comment)});
+    const std::vector<CalListEntry> files = ListCalFiles(folder);
+    switch (format) {
+        case Format::Json: {
+            QJsonArray list;
+            for (const CalListEntry& e : files) {
+                list.append(
+                    QJsonObject{{"serial", Q(Latin1ToUtf8(e.SerialNumber))},
+                                {"calibrationDate", Q(DateText(e.CalYear, e.CalMonth, e.CalDay))},
+                                {"dueDate", Q(DateText(e.DueYear, e.DueMonth, e.DueDay))},
+                                {"comment", Q(Latin1ToUtf8(e.Comment))}});
+            }
+            WriteJson(QJsonObject{{"model", Q(model)}, {"files", list}}, cx.out);
+            break;
+        }
+        case Format::Csv:
+            cx.out += CsvRecord({"serial", "calibration date", "due date", "comment"});
+            for (const CalListEntry& e : files) {
+                cx.out += CsvRecord(
+                    {Latin1ToUtf8(e.SerialNumber), DateText(e.CalYear, e.CalMonth, e.CalDay),
+                     DateText(e.DueYear, e.DueMonth, e.DueDay), Latin1ToUtf8(e.Comment)});
+            }
+            break;
+        default: {
+            Rows rows = {{"SERIAL", "CAL DATE", "DUE DATE", "COMMENT"}};
+            for (const CalListEntry& e : files) {
+                rows.push_back(
+                    {Latin1ToUtf8(e.SerialNumber), DateText(e.CalYear, e.CalMonth, e.CalDay),
+                     DateText(e.DueYear, e.DueMonth, e.DueDay), Latin1ToUtf8(e.Comment)});
+            }
+            cx.out += AlignedTable(rows);
+            break;
+        }
     }
-    cx.out += AlignedTable(rows);
     return kExitClean;
 }
 
@@ -360,26 +442,27 @@ int Show(Context& cx, const std::string& model, const std::string& serial, Forma
                 }
             }
             break;
-        case Format::Json: {
-            cx.out += "{\n  \"model\": " + JsonString(model) +
-                      ",\n  \"serial\": " + JsonString(header[1].second) +
-                      ",\n  \"calibrationNumber\": " + JsonString(header[2].second) +
-                      ",\n  \"calibrationDate\": " + JsonString(header[3].second) +
-                      ",\n  \"dueDate\": " + JsonString(header[4].second) +
-                      ",\n  \"comment\": " + JsonString(header[5].second) + ",\n  \"pages\": [";
+        default: {
+            QJsonArray pageList;
             for (size_t p = 0; p < pages.size(); ++p) {
-                cx.out +=
-                    std::string(p > 0 ? "," : "") + "\n    {\"page\": " + std::to_string(p + 1) +
-                    ", \"name\": " + JsonString(pages[p].name) +
-                    ", \"serial\": " + JsonString(pages[p].serial) +
-                    ",\n     \"headings\": " + JsonList(pages[p].headings) + ",\n     \"rows\": [";
-                for (size_t r = 0; r < pages[p].rows.size(); ++r) {
-                    cx.out +=
-                        std::string(r > 0 ? "," : "") + "\n       " + JsonList(pages[p].rows[r]);
+                QJsonArray rows;
+                for (const std::vector<std::string>& row : pages[p].rows) {
+                    rows.append(JsonList(row));
                 }
-                cx.out += pages[p].rows.empty() ? "]}" : "\n     ]}";
+                pageList.append(QJsonObject{{"page", static_cast<int>(p + 1)},
+                                            {"name", Q(pages[p].name)},
+                                            {"serial", Q(pages[p].serial)},
+                                            {"headings", JsonList(pages[p].headings)},
+                                            {"rows", rows}});
             }
-            cx.out += pages.empty() ? "]\n}\n" : "\n  ]\n}\n";
+            WriteJson(QJsonObject{{"model", Q(model)},
+                                  {"serial", Q(header[1].second)},
+                                  {"calibrationNumber", Q(header[2].second)},
+                                  {"calibrationDate", Q(header[3].second)},
+                                  {"dueDate", Q(header[4].second)},
+                                  {"comment", Q(header[5].second)},
+                                  {"pages", pageList}},
+                      cx.out);
             break;
         }
     }

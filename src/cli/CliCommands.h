@@ -16,21 +16,27 @@ inline constexpr int kExitClean = 0;
 inline constexpr int kExitFound = 1;
 inline constexpr int kExitError = 2;
 
-enum class Format { Table, Csv, Json };
+enum class Format { Table, Csv, Json, Ics };
 
 struct Context {
     std::string calibrationDir;
     std::string stationDir;
+    // Whether the station data directory was named on the command line (one
+    // taken from the settings file may simply not exist on this machine).
+    bool stationDirGiven = false;
     platform::CalendarDate today;
     std::string out;
     std::string err;
 
     void Error(const std::string& line) { err += "vantrel-cli: " + line + "\n"; }
+    void Note(const std::string& line) { err += "vantrel-cli: note: " + line + "\n"; }
 };
 
-int Due(Context& cx, int withinDays, Format format);
+// `needsAction`: only overdue and due-soon rows, nothing at all (not even the
+// heading) when there are none.
+int Due(Context& cx, int withinDays, Format format, bool needsAction = false);
 // An empty model lists the models.
-int List(Context& cx, const std::string& model);
+int List(Context& cx, const std::string& model, Format format = Format::Table);
 int Show(Context& cx, const std::string& model, const std::string& serial, Format format);
 // An empty model checks every model, an empty serial every file of the model.
 int Check(Context& cx, const std::string& model, const std::string& serial);

@@ -7,13 +7,17 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/CliCommands.h"
 #include "common/Dates.h"
 #include "common/Text.h"
 #include "platform/Clock.h"
+#include "platform/SystemInfo.h"
+#include "store/FolderText.h"
 #include "store/Globals.h"
 #include "store/Settings.h"
 
@@ -33,17 +37,97 @@ int Fail(const QString& line) {
     return cli::kExitError;
 }
 
-bool ParseFormat(const QString& text, cli::Format& format) {
-    if (text == QLatin1String("table")) {
-        format = cli::Format::Table;
-    } else if (text == QLatin1String("csv")) {
-        format = cli::Format::Csv;
-    } else if (text == QLatin1String("json")) {
-        format = cli::Format::Json;
-    } else {
-        return false;
+// One command: how it is called, what it does, how many arguments it takes
+// and which of the command options apply to it (the folder options apply to
+// every command).
+struct Command {
+    const char* name;
+    const char* synopsis;     // after "vantrel-cli [options] "
+    const char* description;  // lines, each ended by "\n"
+    qsizetype minArgs;
+    qsizetype maxArgs;
+    std::vector<const char*> options;
+    std::vector<const char*> formats;  // what --format takes, when it applies
+};
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"due",
+         "due [--within DAYS] [--today DATE] [--format table|csv|json|ics] [--needs-action]",
+         "Every calibration file and station record with its due date, fewest days left\n"
+         "first. Exit status 1 when something is overdue or due within DAYS (30 unless\n"
+         "given), 0 when nothing is, 2 when a folder or file could not be read (each one\n"
+         "is named on stderr with the reason). A station data directory that was not\n"
+         "given with --station-dir and does not exist is a note on stderr.\n"
+         "--needs-action prints only the overdue and due-soon rows, and nothing at all\n"
+         "when nothing needs doing, so a crontab line mails only when there is work.\n"
+         "--format ics gives every due date as an all-day event of an iCalendar file\n"
+         "(RFC 5545) whose UIDs stay the same from run to run.\n",
+         0,
+         0,
+         {"within", "today", "format", "needs-action"},
+         {"table", "csv", "json", "ics"}},
+        {"list",
+         "list [MODEL] [--format table|csv|json]",
+         "The model folders, or one model's calibration files with serial number,\n"
+         "dates and comment. Files the listing passes over are named on stderr with\n"
+         "the reason, and the exit status is then 2.\n",
+         0,
+         1,
+         {"format"},
+         {"table", "csv", "json"}},
+        {"show",
+         "show MODEL SERIAL [--format table|csv|json]",
+         "One file's header and every page's table as the file gives it. Where the\n"
+         "editor shows more rows than the file holds (the tabbed editor fills a short\n"
+         "page from the model's template and saves them), those rows follow the page,\n"
+         "marked as the template's (csv: source \"template\"; json: \"templateRows\").\n",
+         2,
+         2,
+         {"format"},
+         {"table", "csv", "json"}},
+        {"check",
+         "check [MODEL [SERIAL]]",
+         "Table and date checks of the calibration files; exit status 1 when anything\n"
+         "is found.\n",
+         0,
+         2,
+         {},
+         {}},
+    };
+    return commands;
+}
+
+const Command* FindCommand(const QString& name) {
+    for (const Command& c : Commands()) {
+        if (name == QLatin1String(c.name)) {
+            return &c;
+        }
     }
-    return true;
+    return nullptr;
+}
+
+// "  --within <days>    text", aligned.
+std::string OptionLines(const std::vector<const QCommandLineOption*>& options) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    size_t width = 0;
+    for (const QCommandLineOption* o : options) {
+        std::string names;
+        for (const QString& n : o->names()) {
+            names += (names.empty() ? "" : ", ") + std::string(n.size() == 1 ? "-" : "--") +
+                     n.toStdString();
+        }
+        if (!o->valueName().isEmpty()) {
+            names += " <" + o->valueName().toStdString() + ">";
+        }
+        width = std::max(width, names.size());
+        lines.emplace_back(names, o->description().toStdString());
+    }
+    std::string out;
+    for (const auto& [names, text] : lines) {
+        out += "  " + names + std::string(width - names.size() + 2, ' ') + text + "\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -53,24 +137,22 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("vantrel-cli"));
     QCoreApplication::setApplicationVersion(QString::fromStdString(VersionString()));
 
+    std::string commandList;
+    for (const Command& c : Commands()) {
+        commandList += "  " + std::string(c.synopsis) + "\n";
+    }
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QString::fromStdString(
         "Calibration due list, listings and table checks of the Vantrel calibration data.\n"
         "\n"
-        "Commands:\n"
-        "  due [--within DAYS] [--today DATE] [--format table|csv|json]\n"
-        "      every calibration file and station record with its due date; exit status 1\n"
-        "      when something is overdue or due within DAYS (30 unless given)\n"
-        "  list [MODEL]\n"
-        "      the models, or one model's files with serial number, dates and comment\n"
-        "  show MODEL SERIAL [--format table|csv|json]\n"
-        "      one file's header and every page's table\n"
-        "  check [MODEL [SERIAL]]\n"
-        "      table and date checks; exit status 1 when anything is found\n"
+        "Commands:\n" +
+        commandList +
         "\n"
-        "Exit status 2 on an error."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+        "\"vantrel-cli help COMMAND\" or \"vantrel-cli COMMAND --help\" tells more of one.\n"
+        "The folders come from the program's settings file unless given. Exit status 2 on "
+        "an error."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption calDir(QStringLiteral("cal-dir"),
                                     QStringLiteral("Calibration data directory (default: as set "
                                                    "in the program)."),
@@ -82,41 +164,113 @@ int main(int argc, char** argv) {
     const QCommandLineOption within(QStringLiteral("within"),
                                     QStringLiteral("due: days counted as due soon (default 30)."),
                                     QStringLiteral("days"), QStringLiteral("30"));
-    const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("due, show: table (default), csv or json."),
-                                    QStringLiteral("format"), QStringLiteral("table"));
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QStringLiteral("due: table (default), csv, json or ics; list, show: table, csv or json."),
+        QStringLiteral("format"), QStringLiteral("table"));
     const QCommandLineOption today(
         QStringLiteral("today"),
         QStringLiteral("due: count the days left from this date (YYYY-MM-DD) instead of today."),
         QStringLiteral("date"));
-    parser.addOptions({calDir, stationDir, within, format, today});
+    const QCommandLineOption needsAction(
+        QStringLiteral("needs-action"),
+        QStringLiteral("due: only what is overdue or due soon; nothing when nothing is."));
+    parser.addOptions({calDir, stationDir, within, format, today, needsAction});
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("due, list, show or check."));
+                                 QStringLiteral("due, list, show, check or help."));
     parser.addPositionalArgument(QStringLiteral("arguments"),
                                  QStringLiteral("The command's arguments."),
                                  QStringLiteral("[...]"));
+    const std::vector<const QCommandLineOption*> commandOptions = {&within, &format, &today,
+                                                                   &needsAction};
 
     if (!parser.parse(QCoreApplication::arguments())) {
         return Fail(parser.errorText());
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    const QStringList args = parser.positionalArguments();
+    // One command's help: "help due" or "due --help".
+    const auto commandHelp = [&](const Command& c) {
+        std::string text = "Usage: vantrel-cli [--cal-dir FOLDER] [--station-dir FOLDER] " +
+                           std::string(c.synopsis) + "\n\n" + c.description + "\nOptions:\n";
+        std::vector<const QCommandLineOption*> shown;
+        for (const QCommandLineOption* o : commandOptions) {
+            if (std::find(c.options.begin(), c.options.end(), o->names().front()) !=
+                c.options.end()) {
+                shown.push_back(o);
+            }
+        }
+        shown.push_back(&calDir);
+        shown.push_back(&stationDir);
+        shown.push_back(&help);
+        text += OptionLines(shown);
+        Write(stdout, text);
+        return 0;
+    };
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        // Qt's own options as well; process() prints them and ends the program.
+        parser.process(QCoreApplication::arguments());
+    }
+    if (parser.isSet(help)) {
+        if (const Command* c = args.isEmpty() ? nullptr : FindCommand(args.front())) {
+            return commandHelp(*c);
+        }
         parser.showHelp(0);
     }
-    if (parser.isSet(QStringLiteral("version"))) {
+    if (parser.isSet(version)) {
         parser.showVersion();
     }
 
-    const QStringList args = parser.positionalArguments();
     if (args.isEmpty()) {
         return Fail(QStringLiteral("no command given; see --help"));
     }
-    const QString command = args.front();
+    const QString name = args.front();
+    if (name == QLatin1String("help")) {
+        if (args.size() == 1) {
+            parser.showHelp(0);
+        }
+        const Command* c = args.size() == 2 ? FindCommand(args[1]) : nullptr;
+        if (c == nullptr) {
+            return Fail(QStringLiteral("no such command: ") + args.mid(1).join(QLatin1Char(' ')) +
+                        QStringLiteral("; see --help"));
+        }
+        return commandHelp(*c);
+    }
+    const Command* command = FindCommand(name);
     const qsizetype extra = args.size() - 1;
+    if (command == nullptr || extra < command->minArgs || extra > command->maxArgs) {
+        return Fail(QStringLiteral("unknown command or wrong arguments: ") +
+                    args.join(QLatin1Char(' ')) + QStringLiteral("; see --help"));
+    }
+    // An option that does not apply is refused rather than ignored.
+    for (const QCommandLineOption* o : commandOptions) {
+        const QString option = o->names().front();
+        if (parser.isSet(*o) && std::find(command->options.begin(), command->options.end(),
+                                          option) == command->options.end()) {
+            return Fail(QStringLiteral("--") + option + QStringLiteral(" does not apply to ") +
+                        name + QStringLiteral("; see vantrel-cli help ") + name);
+        }
+    }
 
     cli::Format chosenFormat = cli::Format::Table;
-    if (!ParseFormat(parser.value(format), chosenFormat)) {
-        return Fail(QStringLiteral("unknown format ") + parser.value(format) +
-                    QStringLiteral("; use table, csv or json"));
+    if (parser.isSet(format)) {
+        const QString text = parser.value(format);
+        const auto& formats = command->formats;
+        if (std::find_if(formats.begin(), formats.end(), [&](const char* f) {
+                return text == QLatin1String(f);
+            }) == formats.end()) {
+            QStringList names;
+            for (const char* f : formats) {
+                names << QString::fromLatin1(f);
+            }
+            const QString last = names.takeLast();
+            return Fail(QStringLiteral("unknown format ") + text + QStringLiteral(" for ") + name +
+                        QStringLiteral("; use ") + names.join(QStringLiteral(", ")) +
+                        QStringLiteral(" or ") + last);
+        }
+        chosenFormat = text == QLatin1String("csv")    ? cli::Format::Csv
+                       : text == QLatin1String("json") ? cli::Format::Json
+                       : text == QLatin1String("ics")  ? cli::Format::Ics
+                                                       : cli::Format::Table;
     }
     bool withinOk = false;
     const int withinDays = parser.value(within).toInt(&withinOk);
@@ -125,14 +279,18 @@ int main(int argc, char** argv) {
     }
 
     cli::Context cx;
+    // The settings file keeps the folders as they were typed: "~/cal" and a
+    // relative name are in the home folder, as the main window reads them.
     LoadSettings(cx.calibrationDir, cx.stationDir);
-    cx.calibrationDir = TrimBlanks(cx.calibrationDir);
-    cx.stationDir = TrimBlanks(cx.stationDir);
+    const std::string home = platform::HomeFolder();
+    cx.calibrationDir = ResolveFolderText(TrimBlanks(cx.calibrationDir), home);
+    cx.stationDir = ResolveFolderText(TrimBlanks(cx.stationDir), home);
     if (parser.isSet(calDir)) {
         cx.calibrationDir = Path(parser.value(calDir));
     }
     if (parser.isSet(stationDir)) {
         cx.stationDir = Path(parser.value(stationDir));
+        cx.stationDirGiven = true;
     }
     cx.today = platform::CurrentClock().Today();
     if (parser.isSet(today)) {
@@ -148,17 +306,14 @@ int main(int argc, char** argv) {
         return i < args.size() ? ToUpperAscii(args[i].toStdString()) : std::string();
     };
     int status = cli::kExitError;
-    if (command == QLatin1String("due") && extra == 0) {
-        status = cli::Due(cx, withinDays, chosenFormat);
-    } else if (command == QLatin1String("list") && extra <= 1) {
-        status = cli::List(cx, model(1));
-    } else if (command == QLatin1String("show") && extra == 2) {
+    if (name == QLatin1String("due")) {
+        status = cli::Due(cx, withinDays, chosenFormat, parser.isSet(needsAction));
+    } else if (name == QLatin1String("list")) {
+        status = cli::List(cx, model(1), chosenFormat);
+    } else if (name == QLatin1String("show")) {
         status = cli::Show(cx, model(1), args[2].toStdString(), chosenFormat);
-    } else if (command == QLatin1String("check") && extra <= 2) {
+    } else if (name == QLatin1String("check")) {
         status = cli::Check(cx, model(1), extra == 2 ? args[2].toStdString() : std::string());
-    } else {
-        return Fail(QStringLiteral("unknown command or wrong arguments: ") +
-                    args.join(QLatin1Char(' ')) + QStringLiteral("; see --help"));
     }
     Write(stdout, cx.out);
     Write(stderr, cx.err);

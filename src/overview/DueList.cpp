@@ -169,7 +169,7 @@ DueReport BuildDueReport(const DueOptions& options) {
     // Stations by model (upper case) and serial number as the records give them.
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> users;
     for (const StationInstrument& s : instruments) {
-        users[{ToUpperAscii(s.model), s.serial}].push_back(s.station);
+        users[{ToUpperAscii(s.model), s.serial}].push_back(NameToUtf8(s.station));
     }
 
     report.rows.reserve(8192);
@@ -180,9 +180,10 @@ DueReport BuildDueReport(const DueOptions& options) {
             continue;
         }
         const std::string model = ToUpperAscii(m.name);
+        const std::string modelText = NameToUtf8(model);
         for (CalListEntry& e : ListCalFiles(platform::JoinPath(options.calibrationDir, m.name))) {
             DueRow row;
-            row.model = model;
+            row.model = modelText;
             row.serial = Latin1ToUtf8(e.SerialNumber);
             row.calDate = DateText(e.CalYear, e.CalMonth, e.CalDay);
             row.dueDate = DateText(e.DueYear, e.DueMonth, e.DueDay);
@@ -207,7 +208,7 @@ DueReport BuildDueReport(const DueOptions& options) {
             row.dueDate = DateText(s.dueYear, s.dueMonth, s.dueDay);
             row.daysLeft = DaysLeft(options.today, s.dueYear, s.dueMonth, s.dueDay);
             row.status = StatusOf(row.daysLeft, options.withinDays);
-            row.stations = {s.station};
+            row.stations = {NameToUtf8(s.station)};
             row.path = s.path;
             report.rows.push_back(std::move(row));
         }

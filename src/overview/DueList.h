@@ -6,9 +6,9 @@
 // the record itself carries. Today comes from the platform clock's date, so
 // tests fix it.
 //
-// The rows' texts are UTF-8, ready for a window, a table, CSV or JSON: the
-// files' 8-bit texts are converted, folder names are taken as the host gives
-// them.
+// The rows' texts are valid UTF-8, ready for a window, a table, CSV or JSON:
+// the files' 8-bit texts are converted from Latin-1, folder names that are not
+// valid UTF-8 show their odd bytes escaped (NameToUtf8).
 
 #include <optional>
 #include <string>

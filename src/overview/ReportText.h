@@ -10,6 +10,16 @@
 // Latin-1 bytes as UTF-8 (ASCII stays as it is).
 std::string Latin1ToUtf8(std::string_view latin1);
 
+// A file or folder name (host encoding) as UTF-8: a name that is valid UTF-8
+// stays as it is; in one that is not, every byte that does not belong to a
+// valid character is shown as "\xE9" (upper-case hex digits), so the text is
+// always valid UTF-8 and still tells the bytes apart.
+std::string NameToUtf8(std::string_view name);
+
+// Whether the bytes are valid UTF-8 (no overlong forms, surrogates or values
+// above U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
 // One CSV field: quoted when it holds a comma, a double quote, a CR or an LF,
 // with each double quote doubled.
 std::string CsvField(std::string_view utf8);

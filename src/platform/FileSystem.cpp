@@ -220,6 +220,11 @@ bool IsFile(std::string_view path) {
     return !path.empty() && ::stat(std::string(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool PathExists(std::string_view path) {
+    struct stat info {};
+    return !path.empty() && ::lstat(std::string(path).c_str(), &info) == 0;
+}
+
 Result MakeFolder(std::string_view path) {
     // A trailing separator names the same folder ("/data/st/" is "/data/st"),
     // as it does for IsFolder; only the root keeps its one separator.

@@ -35,6 +35,9 @@ bool FolderHasEntries(std::string_view folder);
 
 bool IsFolder(std::string_view path);
 bool IsFile(std::string_view path);  // a regular file, or a link to one
+// Whether anything of any kind has this name (a link counts, even one that
+// names nothing).
+bool PathExists(std::string_view path);
 
 // Creates one folder; its parent must exist.
 Result MakeFolder(std::string_view path);

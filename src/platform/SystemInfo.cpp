@@ -18,6 +18,7 @@ constexpr auto& S = FromQPath;
 
 std::string gSettingsFolderOverride;
 std::optional<std::vector<std::string>> gTemplateFoldersOverride;
+std::optional<std::vector<std::string>> gSystemSettingsFoldersOverride;
 std::optional<std::pair<bool, OSVersion>> gOSVersionOverride;
 
 // "6.1.0-18-amd64" gives "6.1.0".
@@ -87,6 +88,28 @@ std::string SettingsFolder() {
 #endif
 }
 
+std::vector<std::string> SystemSettingsFolders() {
+    if (gSystemSettingsFoldersOverride) {
+        return *gSystemSettingsFoldersOverride;
+    }
+#ifdef _WIN32
+    return {};
+#else
+    std::vector<std::string> folders;
+    const QByteArray dirs = qgetenv("XDG_CONFIG_DIRS");
+    for (const QByteArray& dir : dirs.split(':')) {
+        // Relative entries are invalid; they name nothing.
+        if (dir.startsWith('/')) {
+            folders.push_back(dir.toStdString());
+        }
+    }
+    if (folders.empty()) {
+        folders.emplace_back("/etc/xdg");
+    }
+    return folders;
+#endif
+}
+
 std::string ProgramFolder() {
     if (QCoreApplication::instance() != nullptr) {
         return S(QCoreApplication::applicationDirPath());
@@ -125,6 +148,12 @@ void SetTemplateFolders(const std::vector<std::string>& folders) {
     } else {
         gTemplateFoldersOverride = folders;
     }
+}
+void SetSystemSettingsFolders(const std::optional<std::vector<std::string>>& folders) {
+    gSystemSettingsFoldersOverride = folders;
+}
+std::optional<std::vector<std::string>> SystemSettingsFoldersOverride() {
+    return gSystemSettingsFoldersOverride;
 }
 void SetOSVersion(bool ok, const OSVersion& version) {
     gOSVersionOverride = std::make_pair(ok, version);

@@ -23,6 +23,12 @@ bool QueryOSVersion(OSVersion& out);
 // elsewhere the user's configuration folder ($XDG_CONFIG_HOME, normally ~/.config).
 std::string SettingsFolder();
 
+// The folders an administrator keeps defaults for every user in, most
+// important first: elsewhere than Windows the absolute entries of
+// $XDG_CONFIG_DIRS (separated by colons), /etc/xdg when it is unset or holds
+// none; none on Windows.
+std::vector<std::string> SystemSettingsFolders();
+
 // The folder holding the program's executable.
 std::string ProgramFolder();
 
@@ -40,11 +46,15 @@ namespace testing {
 // which put back what was there before when the test ends.
 void SetSettingsFolder(const std::string& folder);
 void SetTemplateFolders(const std::vector<std::string>& folders);
+// Replaces the system settings folders; nothing (std::nullopt) restores the
+// host's.
+void SetSystemSettingsFolders(const std::optional<std::vector<std::string>>& folders);
 void SetOSVersion(bool ok, const OSVersion& version);
 void ResetOSVersion();
 // The overrides in place (empty, or nothing, for the host's).
 std::string SettingsFolderOverride();
 std::vector<std::string> TemplateFoldersOverride();
+std::optional<std::vector<std::string>> SystemSettingsFoldersOverride();
 std::optional<std::pair<bool, OSVersion>> OSVersionOverride();
 }  // namespace testing
 

@@ -73,12 +73,26 @@ std::string DefaultStationDir() {
 #endif
 }
 
+std::string SystemSettingsFilePath() {
+    for (const std::string& folder : platform::SystemSettingsFolders()) {
+        const std::string path = platform::JoinPath(folder, kIniFileName);
+        if (platform::PathExists(path)) {
+            return path;
+        }
+    }
+    return {};
+}
+
 void LoadSettings(std::string& calibrationDir, std::string& stationDir) {
     calibrationDir = DefaultCalibrationDir();
     stationDir = DefaultStationDir();
 
+    std::string path = SettingsFilePath();
+    if (!platform::PathExists(path)) {
+        path = SystemSettingsFilePath();
+    }
     std::string bytes;
-    if (!platform::ReadFileBytes(SettingsFilePath(), bytes)) {
+    if (path.empty() || !platform::ReadFileBytes(path, bytes)) {
         return;
     }
     platform::TextItemView reader(bytes);

@@ -37,9 +37,18 @@ std::string SettingsFilePath();
 std::string DefaultCalibrationDir();
 std::string DefaultStationDir();
 
-// Reads both folders from the settings file. Never fails: a missing or
-// unreadable file, or one with fewer than eleven lines, gives both defaults; a
-// line 8 or 11 of four characters or fewer gives that folder's default.
+// The settings file an administrator keeps for users who have none of their
+// own: the first "vantrel.ini" of the system settings folders
+// (platform::SystemSettingsFolders(), /etc/xdg unless $XDG_CONFIG_DIRS says
+// otherwise) that exists; empty when there is none.
+std::string SystemSettingsFilePath();
+
+// Reads both folders from the settings file; a user without a settings file
+// of their own (nothing of that name) reads the system one. Never fails: a
+// missing or unreadable file, or one with fewer than eleven lines, gives both
+// defaults; a line 8 or 11 of four characters or fewer gives that folder's
+// default. The folders are given as the file holds them: "~/cal" stays
+// "~/cal" (see ResolveFolderText).
 void LoadSettings(std::string& calibrationDir, std::string& stationDir);
 
 // Writes the eleven lines with the folders exactly as given (untrimmed),

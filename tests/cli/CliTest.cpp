@@ -149,44 +149,102 @@ TEST_F(CliTest, DueAsCsvAndJson) {
               "AT50H,99042,,2024-10-01,137,OK,station record,BENCH1\r\n"
               "PW20A,Z0,2023-01-01,2024-02-30,,No due date,calibration file,\r\n");
 
+    // Built by Qt's JSON classes: keys in order, four blanks a level.
     const CliRun json = Cli({"due", "--today", "2024-05-17", "--format", "json"});
     EXPECT_EQ(json.status, 1);
-    const std::string cal = "\"source\": \"calibration file\"";
-    const std::string rec = "\"source\": \"station record\"";
-    EXPECT_EQ(
-        json.out,
-        "{\n  \"today\": \"2024-05-17\",\n  \"within\": 30,\n  \"rows\": [\n"
-        "    {\"model\": \"PW20A\", \"serial\": \"A,\\\"\xc3\xa9"
-        "7\", \"calibrationDate\": "
-        "\"2023-01-01\", \"dueDate\": \"2024-01-01\", \"daysLeft\": -137, \"status\": "
-        "\"Overdue\", " +
-            cal +
-            ", \"stations\": []},\n"
-            "    {\"model\": \"PW20A\", \"serial\": \"2702A12345\", \"calibrationDate\": "
-            "\"2023-06-01\", \"dueDate\": \"2024-06-01\", \"daysLeft\": 15, \"status\": \"Due "
-            "soon\", " +
-            cal +
-            ", \"stations\": [\"BENCH1\", \"BENCH2\"]},\n"
-            "    {\"model\": \"PW20A\", \"serial\": \"2702A12345\", \"calibrationDate\": \"\", "
-            "\"dueDate\": \"2024-06-01\", \"daysLeft\": 15, \"status\": \"Due soon\", " +
-            rec +
-            ", \"stations\": [\"BENCH1\"]},\n"
-            "    {\"model\": \"PW20A\", \"serial\": \"2702A12345\", \"calibrationDate\": \"\", "
-            "\"dueDate\": \"2024-06-01\", \"daysLeft\": 15, \"status\": \"Due soon\", " +
-            rec +
-            ", \"stations\": [\"BENCH2\"]},\n"
-            "    {\"model\": \"AT50H\", \"serial\": \"99042\", \"calibrationDate\": "
-            "\"2023-09-01\", "
-            "\"dueDate\": \"2024-10-01\", \"daysLeft\": 137, \"status\": \"OK\", " +
-            cal +
-            ", \"stations\": [\"BENCH1\"]},\n"
-            "    {\"model\": \"AT50H\", \"serial\": \"99042\", \"calibrationDate\": \"\", "
-            "\"dueDate\": \"2024-10-01\", \"daysLeft\": 137, \"status\": \"OK\", " +
-            rec +
-            ", \"stations\": [\"BENCH1\"]},\n"
-            "    {\"model\": \"PW20A\", \"serial\": \"Z0\", \"calibrationDate\": \"2023-01-01\", "
-            "\"dueDate\": \"2024-02-30\", \"daysLeft\": null, \"status\": \"No due date\", " +
-            cal + ", \"stations\": []}\n  ]\n}\n");
+    EXPECT_EQ(json.out, R"({
+    "rows": [
+        {
+            "calibrationDate": "2023-01-01",
+            "daysLeft": -137,
+            "dueDate": "2024-01-01",
+            "model": "PW20A",
+            "serial": "A,\")"
+                        "\xc3\xa9"
+                        "7"
+                        R"(",
+            "source": "calibration file",
+            "stations": [
+            ],
+            "status": "Overdue"
+        },
+        {
+            "calibrationDate": "2023-06-01",
+            "daysLeft": 15,
+            "dueDate": "2024-06-01",
+            "model": "PW20A",
+            "serial": "2702A12345",
+            "source": "calibration file",
+            "stations": [
+                "BENCH1",
+                "BENCH2"
+            ],
+            "status": "Due soon"
+        },
+        {
+            "calibrationDate": "",
+            "daysLeft": 15,
+            "dueDate": "2024-06-01",
+            "model": "PW20A",
+            "serial": "2702A12345",
+            "source": "station record",
+            "stations": [
+                "BENCH1"
+            ],
+            "status": "Due soon"
+        },
+        {
+            "calibrationDate": "",
+            "daysLeft": 15,
+            "dueDate": "2024-06-01",
+            "model": "PW20A",
+            "serial": "2702A12345",
+            "source": "station record",
+            "stations": [
+                "BENCH2"
+            ],
+            "status": "Due soon"
+        },
+        {
+            "calibrationDate": "2023-09-01",
+            "daysLeft": 137,
+            "dueDate": "2024-10-01",
+            "model": "AT50H",
+            "serial": "99042",
+            "source": "calibration file",
+            "stations": [
+                "BENCH1"
+            ],
+            "status": "OK"
+        },
+        {
+            "calibrationDate": "",
+            "daysLeft": 137,
+            "dueDate": "2024-10-01",
+            "model": "AT50H",
+            "serial": "99042",
+            "source": "station record",
+            "stations": [
+                "BENCH1"
+            ],
+            "status": "OK"
+        },
+        {
+            "calibrationDate": "2023-01-01",
+            "daysLeft": null,
+            "dueDate": "2024-02-30",
+            "model": "PW20A",
+            "serial": "Z0",
+            "source": "calibration file",
+            "stations": [
+            ],
+            "status": "No due date"
+        }
+    ],
+    "today": "2024-05-17",
+    "within": 30
+}
+)");
 }
 
 TEST_F(CliTest, DueIsCleanWhenNothingIsDueAndCountsFromTodaysDate) {
@@ -266,14 +324,36 @@ TEST_F(CliTest, ShowInEachFormat) {
 
     r = Cli({"show", "PW20A", "2702A12345", "--format", "json"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "{\n  \"model\": \"PW20A\",\n  \"serial\": \"2702A12345\",\n"
-              "  \"calibrationNumber\": \"C-7\",\n  \"calibrationDate\": \"2023-06-01\",\n"
-              "  \"dueDate\": \"2024-06-01\",\n  \"comment\": \"annual\",\n  \"pages\": [\n"
-              "    {\"page\": 1, \"name\": \"\", \"serial\": \"\",\n"
-              "     \"headings\": [\"Frequency  [MHz]\", \"Calibration factor[%]\"],\n"
-              "     \"rows\": [\n       [\"0.1\", \"98.5\"],\n       [\"50\", \"100.0\"]\n"
-              "     ]}\n  ]\n}\n");
+    EXPECT_EQ(r.out, R"({
+    "calibrationDate": "2023-06-01",
+    "calibrationNumber": "C-7",
+    "comment": "annual",
+    "dueDate": "2024-06-01",
+    "model": "PW20A",
+    "pages": [
+        {
+            "headings": [
+                "Frequency  [MHz]",
+                "Calibration factor[%]"
+            ],
+            "name": "",
+            "page": 1,
+            "rows": [
+                [
+                    "0.1",
+                    "98.5"
+                ],
+                [
+                    "50",
+                    "100.0"
+                ]
+            ],
+            "serial": ""
+        }
+    ],
+    "serial": "2702A12345"
+}
+)");
 }
 
 TEST_F(CliTest, CheckFindsAndIsCleanOtherwise) {
@@ -348,7 +428,7 @@ TEST_F(CliTest, ErrorsAreOneLineNamingTheFile) {
     EXPECT_EQ(r.err, "vantrel-cli: --within wants a number of days, not soon\n");
     r = Cli({"due", "--format", "xml"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "vantrel-cli: unknown format xml; use table, csv or json\n");
+    EXPECT_EQ(r.err, "vantrel-cli: unknown format xml for due; use table, csv, json or ics\n");
     r = Cli({"frobnicate"});
     EXPECT_EQ(r.status, 2);
 

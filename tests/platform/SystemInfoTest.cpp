@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -45,6 +46,23 @@ TEST(SystemInfo, SettingsFolderIsTheUsersConfigurationFolder) {
         qunsetenv("XDG_CONFIG_HOME");
         EXPECT_EQ(platform::SettingsFolder(), dir / ".config");
         EXPECT_EQ(platform::HomeFolder(), dir.path());
+    }
+}
+
+TEST(SystemInfo, SystemSettingsFoldersComeFromXdgConfigDirs) {
+    {
+        EnvVar dirs("XDG_CONFIG_DIRS", "/opt/lab/xdg:relative/xdg::/etc/xdg-site");
+        EXPECT_EQ(platform::SystemSettingsFolders(),
+                  (std::vector<std::string>{"/opt/lab/xdg", "/etc/xdg-site"}));
+    }
+    {
+        EnvVar dirs("XDG_CONFIG_DIRS", "only/relative");
+        EXPECT_EQ(platform::SystemSettingsFolders(), std::vector<std::string>{"/etc/xdg"});
+    }
+    {
+        EnvVar dirs("XDG_CONFIG_DIRS", "");
+        qunsetenv("XDG_CONFIG_DIRS");
+        EXPECT_EQ(platform::SystemSettingsFolders(), std::vector<std::string>{"/etc/xdg"});
     }
 }
 

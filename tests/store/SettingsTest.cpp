@@ -42,6 +42,8 @@ protected:
 
     TempDir dir_;
     testsupport::ScopedSettingsFolder settings_{dir_.path()};
+    // No administrator's file of the host is read.
+    testsupport::ScopedSystemSettingsFolders system_{{}};
 };
 
 TEST_F(SettingsTest, FileLivesInTheSettingsFolder) {
@@ -161,6 +163,34 @@ TEST_F(SettingsTest, MissingShortOrUnreadableFilesGiveBothDefaults) {
     // A folder where the file should be cannot be read.
     dir_.MakeFolder("vantrel.ini");
     expectDefaults("unreadable");
+}
+
+// An administrator points every user without settings of their own at the
+// shared folders once; a user's own file, even one that gives nothing, wins.
+TEST_F(SettingsTest, UsersWithoutAFileReadTheSystemOne) {
+    const TempDir system;
+    const testsupport::ScopedSystemSettingsFolders folders(
+        {system / "none", system / "site", system / "vendor"});
+    system.Write("site/vantrel.ini", Ini("Dir=/srv/lab/cal", "Dir=~/stations"));
+    system.Write("vendor/vantrel.ini", Ini("Dir=/vendor/cal", "Dir=/vendor/st"));
+    EXPECT_EQ(SystemSettingsFilePath(), system / "site/vantrel.ini");
+    Loaded l = Load();
+    EXPECT_EQ(l.calibration, "/srv/lab/cal");
+    EXPECT_EQ(l.station, "~/stations");
+
+    WriteIni(CrLf({"a", "b"}));
+    l = Load();
+    EXPECT_EQ(l.calibration, DefaultCalibrationDir());
+    EXPECT_EQ(l.station, DefaultStationDir());
+
+    WriteIni(Ini("Dir=/mine/cal", "Dir=/mine/st"));
+    EXPECT_EQ(Load().calibration, "/mine/cal");
+    // Saving writes the user's own file and leaves the system one alone.
+    ASSERT_TRUE(SaveSettings("/mine/cal2", "/mine/st2"));
+    EXPECT_EQ(ReadBytes(system / "site/vantrel.ini"), Ini("Dir=/srv/lab/cal", "Dir=~/stations"));
+
+    const testsupport::ScopedSystemSettingsFolders none({system / "none"});
+    EXPECT_EQ(SystemSettingsFilePath(), "");
 }
 
 TEST_F(SettingsTest, LastLineWithoutLineEndIsRead) {

@@ -52,6 +52,20 @@ private:
     std::vector<std::string> previous_;
 };
 
+class ScopedSystemSettingsFolders {
+public:
+    explicit ScopedSystemSettingsFolders(const std::vector<std::string>& folders)
+        : previous_(platform::testing::SystemSettingsFoldersOverride()) {
+        platform::testing::SetSystemSettingsFolders(folders);
+    }
+    ~ScopedSystemSettingsFolders() { platform::testing::SetSystemSettingsFolders(previous_); }
+    ScopedSystemSettingsFolders(const ScopedSystemSettingsFolders&) = delete;
+    ScopedSystemSettingsFolders& operator=(const ScopedSystemSettingsFolders&) = delete;
+
+private:
+    std::optional<std::vector<std::string>> previous_;
+};
+
 class ScopedOSVersion {
 public:
     ScopedOSVersion(bool ok, const platform::OSVersion& version)
