@@ -155,6 +155,15 @@ void ParseRecordLine(std::string_view line, std::string& label, std::string& val
     }
 }
 
+InstrumentRecord EmptyRecord() {
+    InstrumentRecord r;
+    r.AddressType = "NONE";
+    r.DueDay = "1";
+    r.DueMonth = "JAN";
+    r.DueYear = "2000";
+    return r;
+}
+
 std::optional<RecordDate> RecordDueDate(const InstrumentRecord& record) {
     const std::optional<std::int16_t> year = ToInt16(NumericValue(record.DueYear));
     const std::optional<std::int16_t> day = ToInt16(NumericValue(record.DueDay));
@@ -267,9 +276,10 @@ bool ReadInstrumentRecord(const std::string& bytes, InstrumentRecord& record,
             labels.availability = true;
         } else if (label == "CAL DUE DATE") {
             if (value.empty()) {
-                r.DueYear = "2000";
-                r.DueMonth = "JAN";
-                r.DueDay = "1";
+                const InstrumentRecord none = EmptyRecord();
+                r.DueYear = none.DueYear;
+                r.DueMonth = none.DueMonth;
+                r.DueDay = none.DueDay;
             } else {
                 std::vector<std::string> parts(kDateWords);
                 SplitWords(value, parts);

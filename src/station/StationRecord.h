@@ -39,6 +39,11 @@ struct InstrumentRecord {
     std::string CalData;
 };
 
+// What a record file that gives no line shows: every field empty, the
+// address type "NONE" and the due date 1 JAN 2000 (as an empty "CAL DUE DATE"
+// value gives it).
+InstrumentRecord EmptyRecord();
+
 // The address types the editor offers, in its order.
 inline constexpr const char* kAddressTypes[] = {"GP-IB", "GPIO", "SERIAL", "NONE"};
 

@@ -1,6 +1,7 @@
 #include "station/ui/frmStationModelList.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -168,14 +169,21 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
             &frmStationModelList::FieldChanged);
     connect(cmbCalMonth_, &QComboBox::currentIndexChanged, this,
             &frmStationModelList::FieldChanged);
-    connect(LstInstrment_, &QListWidget::itemClicked, this,
-            &frmStationModelList::InstrumentClicked);
+    // A click shows the clicked record, also the one already shown; moving
+    // through the list with the keys shows each record too. A click on
+    // another entry selects it at the press, which shows it, once.
     connect(LstInstrment_, &QListWidget::itemSelectionChanged, this, [this] {
-        // Moving through the list with the keys shows each record too.
+        ++selectionChanges_;
         if (LstInstrment_->hasFocus()) {
             InstrumentClicked();
         }
     });
+    connect(LstInstrment_, &QListWidget::itemClicked, this, [this] {
+        if (selectionChanges_ == changesBeforePress_) {
+            InstrumentClicked();
+        }
+    });
+    LstInstrment_->viewport()->installEventFilter(this);
     connect(btnAdd_, &QPushButton::clicked, this, &frmStationModelList::AddInstrument);
     connect(btnDelete_, &QPushButton::clicked, this, &frmStationModelList::DeleteInstrument);
     connect(btnClear_, &QPushButton::clicked, this, &frmStationModelList::ClearInstrumentList);
@@ -204,6 +212,13 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     for (size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+}
+
+bool frmStationModelList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LstInstrment_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        changesBeforePress_ = selectionChanges_;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmStationModelList::showEvent(QShowEvent* event) {
@@ -327,54 +342,68 @@ void frmStationModelList::InstrumentClicked() {
         return;
     }
     TrackChanges_ = false;
-    LoadRecordFile(platform::ToPath(selected.front()->text()));
-    TrackChanges_ = true;
+    if (LoadRecordFile(platform::ToPath(selected.front()->text()))) {
+        TrackChanges_ = true;
+    }
 }
 
-void frmStationModelList::LoadRecordFile(const std::string& fileName) {
-    InstrumentRecord record = FieldsRecord();
-    RecordLabelsSeen seen;
+bool frmStationModelList::LoadRecordFile(const std::string& fileName) {
     const std::string path = platform::JoinPath(StationFolder_, fileName);
     // Stamped before it is read, so a write in between shows as a change.
     store::LoadedFile stamped = store::RememberLoad(path);
-    if (!LoadInstrumentRecord(path, record, &seen)) {
-        return;
+    std::string bytes;
+    const platform::Result read = platform::ReadFileBytes(path, bytes);
+    if (!read) {
+        // Nothing of the record shown before stays on screen to be saved
+        // under this name.
+        shownRecord_ = {};
+        ClearFields();
+        btnSave_->setEnabled(false);
+        messages::Warn(this, "The station record could not be read.", read);
+        return false;
     }
     shownRecord_ = std::move(stamped);
+    // The fields show what this file holds and nothing else: a field it has
+    // no line for is empty (an empty file has none at all), so a later save
+    // writes no value of the record shown before into this one.
+    InstrumentRecord record = EmptyRecord();
+    RecordLabelsSeen seen;
+    ReadInstrumentRecord(bytes, record, &seen);
     if (!seen.modelNumber) {
-        // A record is named by its model number: without the line, the model
-        // shown would be the previous record's and a save would replace
-        // that record.
+        // A record is named by its model number: without the line, the
+        // file's name is the model.
         record.ModelNumber = platform::ToFileText(platform::FromPath(fileName));
-        seen.modelNumber = true;
     }
+    ShowRecord(record);
+    btnSave_->setEnabled(false);
+    return true;
+}
+
+void frmStationModelList::ShowRecord(const InstrumentRecord& record) {
     Data(0)->setText(Text(record.ModelNumber));
     FillSerialList(record.ModelNumber);
-    if (seen.serialNumber) {
-        cmbSerial_->setEditText(Text(record.SerialNumber));
+    cmbSerial_->setEditText(Text(record.SerialNumber));
+    SelectAddressType(record.AddressType);
+    Data(2)->setText(Text(record.Address));
+    Data(3)->setText(Text(record.Station));
+    Data(4)->setText(Text(record.Options));
+    Data(5)->setText(Text(record.Availability));
+    Data(6)->setText(Text(record.DueYear));
+    SelectMonth(record.DueMonth);
+    Data(8)->setText(Text(record.DueDay));
+    Data(9)->setText(Text(record.Asset));
+    Data(10)->setText(Text(record.Trace));
+    Data(11)->setText(Text(record.Comment));
+    Data(12)->setText(Text(record.CalData));
+}
+
+void frmStationModelList::ClearFields() {
+    for (const auto& [index, box] : txtData_) {
+        box->setText(QString());
     }
-    if (seen.addressType) {
-        SelectAddressType(record.AddressType);
-    }
-    const auto show = [&](bool present, int index, const std::string& value) {
-        if (present) {
-            Data(index)->setText(Text(value));
-        }
-    };
-    show(seen.address, 2, record.Address);
-    show(seen.station, 3, record.Station);
-    show(seen.options, 4, record.Options);
-    show(seen.availability, 5, record.Availability);
-    show(seen.asset, 9, record.Asset);
-    show(seen.trace, 10, record.Trace);
-    show(seen.comment, 11, record.Comment);
-    show(seen.calData, 12, record.CalData);
-    if (seen.dueDate) {
-        Data(6)->setText(Text(record.DueYear));
-        SelectMonth(record.DueMonth);
-        Data(8)->setText(Text(record.DueDay));
-    }
-    btnSave_->setEnabled(false);
+    SelectAddressType("NONE");
+    cmbSerial_->setEditText(QString());
+    SelectMonth("JAN");
 }
 
 InstrumentRecord frmStationModelList::FieldsRecord() const {
@@ -544,12 +573,7 @@ void frmStationModelList::DeleteInstrument() {
     RefreshInstrumentList();
     TrackChanges_ = false;
     shownRecord_ = {};
-    for (const auto& [index, box] : txtData_) {
-        box->setText(QString());
-    }
-    SelectAddressType("NONE");
-    cmbSerial_->setEditText(QString());
-    SelectMonth("JAN");
+    ClearFields();
 }
 
 void frmStationModelList::ClearInstrumentList() {

@@ -46,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* Data(int index) const { return txtData_.at(index); }
@@ -56,7 +57,12 @@ private:
     void FillSerialListFrom(std::vector<CalListEntry> listing);
     void SerialChosen(int k);
     void InstrumentClicked();
-    void LoadRecordFile(const std::string& fileName);
+    // Shows the record file `fileName` of the station; false (the fields
+    // cleared, the reason shown) when it cannot be read.
+    bool LoadRecordFile(const std::string& fileName);
+    void ShowRecord(const InstrumentRecord& record);
+    // Every field empty, the address type "NONE", the month "JAN".
+    void ClearFields();
     void FieldChanged();
 
     InstrumentRecord FieldsRecord() const;
@@ -97,6 +103,11 @@ private:
     std::string StationFolder_;
     bool TrackChanges_ = false;
     bool loaded_ = false;
+    // Changes of the instrument list's selection, in all and before the
+    // last mouse press on it: a click whose press changed the selection has
+    // shown its record already.
+    unsigned selectionChanges_ = 0;
+    unsigned changesBeforePress_ = 0;
     // The listing behind the serial chooser, kept so that a serial choice
     // uses the entry the user sees.
     std::vector<CalListEntry> serialListing_;

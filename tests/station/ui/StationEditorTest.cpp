@@ -14,6 +14,7 @@
 #include <memory>
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include "StationUi.h"
 #include "platform/FileSystem.h"
@@ -356,8 +357,9 @@ TEST_F(StationEditorTest, ARecordIsShownByItsLabelsRules) {
     EXPECT_EQ(Combo("cmbCalMonth")->currentText(), "JAN");
     EXPECT_EQ(Data(6)->text(), "2000");
     EXPECT_EQ(Texts(Combo("cmbSerial")), Names{"33333"});
-    // Lines the record does not have keep what the fields held.
-    EXPECT_EQ(Data(11)->text(), "checked, adjusted");
+    // Lines the record does not have show nothing.
+    EXPECT_EQ(Combo("cmbSerial")->currentText(), "");
+    EXPECT_EQ(Data(11)->text(), "");
 
     // Saved again: GP-IB, the commas kept.
     ClickEntry(List(), "PW20A");
@@ -368,6 +370,86 @@ TEST_F(StationEditorTest, ARecordIsShownByItsLabelsRules) {
         CrLf({"MODEL NUMBER PW20A", "SERIAL NUMBER 22222", "ADDRESS TYPE GP-IB", "ADDRESS 13",
               "STATION bench, left", "OPTIONS 001", "AVAILABILITY YES", "CAL DUE DATE 5 APR 2006",
               "ASSET A2", "TRACE T1", "COMMENT checked, adjusted", "CAL DATA PW20A/SN22222"}));
+}
+
+// Two records of one station, the second one's file leaving lines out: it
+// shows none of the first one's values, and its save writes none of them.
+TEST_F(StationEditorTest, ARecordShowsOnlyWhatItsFileHolds) {
+    const std::string at50h =
+        CrLf({"MODEL NUMBER AT50H", "SERIAL NUMBER 33333", "ADDRESS TYPE GPIO", "ADDRESS 12",
+              "STATION bench 4", "OPTIONS 002", "AVAILABILITY YES", "CAL DUE DATE 5 APR 2006",
+              "ASSET A1", "TRACE T1", "COMMENT annual", "CAL DATA AT50H/SN33333"});
+    tmp_.Write("st/LINE1/AT50H", at50h);
+    tmp_.Write("st/LINE1/PW10A", CrLf({"MODEL NUMBER PW10A", "ASSET P1"}));
+    tmp_.Write("st/LINE1/PW20A", "");
+    frmStationModelList& f = Open();
+    const auto expectShown = [&](const char* model, const Names& serials, const char* asset) {
+        SCOPED_TRACE(model);
+        EXPECT_EQ(Data(0)->text(), model);
+        EXPECT_EQ(Texts(Combo("cmbSerial")), serials);
+        EXPECT_EQ(Combo("cmbSerial")->currentText(), "");
+        EXPECT_EQ(Combo("cmbAddressType")->currentText(), "NONE");
+        for (int box : {2, 3, 4, 5, 10, 11, 12}) {
+            EXPECT_EQ(Data(box)->text(), "") << "txtData(" << box << ")";
+        }
+        EXPECT_EQ(Data(9)->text(), asset);
+        EXPECT_EQ(Data(8)->text(), "1");
+        EXPECT_EQ(Combo("cmbCalMonth")->currentText(), "JAN");
+        EXPECT_EQ(Data(6)->text(), "2000");
+        EXPECT_FALSE(Button("btnSave")->isEnabled());
+        EXPECT_TRUE(f.TrackChanges());
+    };
+    const auto saved = [](const std::string& model, const std::string& asset) {
+        return CrLf({"MODEL NUMBER " + model, "SERIAL NUMBER ", "ADDRESS TYPE NONE", "ADDRESS ",
+                     "STATION ", "OPTIONS ", "AVAILABILITY ", "CAL DUE DATE 1 JAN 2000",
+                     "ASSET " + asset, "TRACE T9", "COMMENT ", "CAL DATA "});
+    };
+
+    ClickEntry(List(), "AT50H");
+    EXPECT_EQ(Data(2)->text(), "12");
+    ClickEntry(List(), "PW10A");
+    expectShown("PW10A", {}, "P1");
+    Type(Data(10), "T9");
+    Press("btnSave");
+    EXPECT_EQ(ReadBytes(St("LINE1/PW10A")), saved("PW10A", "P1"));
+
+    // An empty file: the model its name gives, nothing else.
+    ClickEntry(List(), "AT50H");
+    ClickEntry(List(), "PW20A");
+    expectShown("PW20A", {"11111", "22222"}, "");
+    Type(Data(10), "T9");
+    Press("btnSave");
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), saved("PW20A", ""));
+    EXPECT_EQ(ReadBytes(St("LINE1/AT50H")), at50h);
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+// A record file that cannot be read (here: over the size limit) shows no
+// fields at all, so nothing of the record shown before can be saved under
+// its name; the reason is shown.
+TEST_F(StationEditorTest, ARecordThatCannotBeReadShowsNothingAndSaysWhy) {
+    tmp_.Write("st/LINE1/AT50H", Record("AT50H", "33333", "5 APR 2006", "annual", "GPIO"));
+    tmp_.Write("st/LINE1/PW10A", Record("PW10A", "1", "1 MAY 2007", "big"));
+    ASSERT_EQ(::truncate(St("LINE1/PW10A").c_str(), platform::kMaxFileBytes + 1), 0);
+    frmStationModelList& f = Open();
+    ClickEntry(List(), "AT50H");
+    Ok();
+    ClickEntry(List(), "PW10A");
+    ASSERT_EQ(dialogs_.messages().size(), 1U);
+    const MessageRequest& m = dialogs_.messages()[0];
+    EXPECT_EQ(m.text.rfind("The station record could not be read.\r\n", 0), 0U) << m.text;
+    EXPECT_NE(m.text.find(St("LINE1/PW10A")), std::string::npos) << m.text;
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(Data(0)->text(), "");
+    EXPECT_EQ(Data(11)->text(), "");
+    EXPECT_EQ(Combo("cmbAddressType")->currentText(), "NONE");
+    EXPECT_FALSE(f.TrackChanges());
+    Type(Data(11), "mine");
+    EXPECT_FALSE(Button("btnSave")->isEnabled());
+    dialogs_.Clear();
+    Press("btnReturn");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(platform::FileSizeOf(St("LINE1/PW10A")), platform::kMaxFileBytes + 1);
 }
 
 TEST_F(StationEditorTest, AnAddressTypeTheListDoesNotOfferIsKept) {
