@@ -192,6 +192,51 @@ TEST(ResistorSetFormat, GetGivesTheNumberToEdit) {
     }
 }
 
+// A hand-edited file writes the DC page's unit straight after the number
+// ("10ohm"): the edit text keeps the whole number on every row that has a
+// unit, so Enter without a change gives back the same value. The rows with
+// "ohm" drop three characters, the others ("mohm", "kohm") four.
+TEST(ResistorSetFormat, TheDcUnitRightAfterTheNumberKeepsTheWholeNumber) {
+    struct UnitCase {
+        int col, row;
+        const char* shown;
+        const char* edit;  // the number the edit box gets
+        const char* back;  // the cell after Enter without a change
+    };
+    const UnitCase cases[] = {
+        {1, 1, "1mohm", "1", "1 mohm"},
+        {1, 2, "10mohm", "10", "10 mohm"},
+        {1, 3, "100mohm", "100", "100 mohm"},
+        {1, 4, "10ohm", "10", "10 ohm"},
+        {1, 5, "10ohm", "10", "10 ohm"},
+        {1, 6, "100ohm", "100", "100 ohm"},
+        {1, 7, "10kohm", "10", "10 kohm"},
+        {1, 8, "10kohm", "10", "10 kohm"},
+        {1, 9, "100kohm", "100", "100 kohm"},
+        {2, 1, "1.0012mohm", "1.0012", "1.0012  mohm"},
+        {2, 2, "5.25mohm", "5.25", "5.250  mohm"},
+        {2, 3, "100.04mohm", "100.04", "100.04  mohm"},
+        {2, 4, "1.0004ohm", "1.0004", "1.0004  ohm"},
+        {2, 5, "10.25ohm", "10.25", "10.250  ohm"},
+        {2, 6, "100.25ohm", "100.25", "100.250 ohm"},
+        {2, 7, "1.00012kohm", "1.00012", "1.00012 kohm"},
+        {2, 8, "2.25kohm", "2.25", "2.2500 kohm"},
+        {2, 9, "100.25kohm", "100.25", "100.250 kohm"},
+    };
+    cInstrRS400A d;
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE("column " + std::to_string(c.col) + " row " + std::to_string(c.row) + " \"" +
+                     c.shown + '"');
+        std::string unit = "keep";
+        const std::string edit = d.GetCalibrationDataFormat(
+            0, static_cast<std::int16_t>(c.col), static_cast<std::int16_t>(c.row), c.shown, unit);
+        EXPECT_EQ(edit, c.edit);
+        EXPECT_EQ(d.SetCalibrationDataFormat(0, static_cast<std::int16_t>(c.col),
+                                             static_cast<std::int16_t>(c.row), edit, ""),
+                  c.back);
+    }
+}
+
 TEST(ResistorSetFormat, UnitChoicesOnTheUncertaintyColumns) {
     cInstrRS400A d;
     const std::vector<std::string> choice = {"ppm", "%"};

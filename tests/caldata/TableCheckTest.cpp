@@ -9,6 +9,7 @@
 
 #include "caldata/TableCheck.h"
 #include "caldata/cifCaldata.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
              "*        2 :   10.001 ohm :   0.03000 % :      0.123 ohm :   0.002 ohm",
              "*        1 :   10.001 ohm :      0.05 % :      0.123 ohm :   0.002 ohm", "!END"},
             {"page 3 (HF Calibration at 10ohm), row 2: frequency 1 is not above the row "
-             "before (2)"}}));
+             "before (2)"}}),
+    testsupport::NameByField<&TableCase::name>());
 
 // New files start from the templates: their tables pass every check.
 TEST(TemplateCheckTest, TemplatesAreSound) {
@@ -192,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {2005, 1, 12},
                  {2004, 12, 31},
                  {"header: due date 2004-12-31 is not after the calibration date "
-                  "2005-01-12"}}));
+                  "2005-01-12"}}),
+    testsupport::NameByField<&DateCase::name>());
 
 TEST(CellNumberTest, NumbersWithTheirUnits) {
     double v = 0;

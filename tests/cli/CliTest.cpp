@@ -476,6 +476,29 @@ TEST_F(CliTest, ANamedPipeInAModelFolderDoesNotStopTheRun) {
     EXPECT_EQ(r.out, (tmp_ / "cal/PW20A/SN00000") + ": header: due date 2024-02-30 cannot exist\n");
 }
 
+// An empty station record (a station's software creates one before it
+// fills it) holds nothing: no row, no error, the exit status as the rows
+// alone say.
+TEST_F(CliTest, AnEmptyStationRecordIsNoError) {
+    const std::vector<std::vector<std::string>> runs = {{"due", "--today", "2024-05-17"},
+                                                        {"due", "--today", "2020-01-01"}};
+    std::vector<CliRun> before;
+    for (const std::vector<std::string>& args : runs) {
+        before.push_back(Cli(args));
+    }
+    ASSERT_EQ(before[0].status, 1);
+    ASSERT_EQ(before[1].status, 0);
+    tmp_.Write("st/BENCH1/PW10A", "");
+    tmp_.Write("st/BENCH3/AT50H", "");
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(runs[i][2]);
+        const CliRun r = Cli(runs[i]);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, before[i].status);
+        EXPECT_EQ(r.out, before[i].out);
+    }
+}
+
 TEST_F(CliTest, HelpAndVersion) {
     CliRun r = Cli({"--version"}, false);
     EXPECT_EQ(r.status, 0);

@@ -7,6 +7,8 @@
 
 #include "caldata/CalGrid.h"
 
+#include "support/CaseNames.h"
+
 using namespace pointentry;
 
 namespace {
@@ -59,7 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // nothing: zero, empty, not a number, negative
                       SensorCase{"PW20A", "0", "GHz", ""}, SensorCase{"PW20A", "", "MHz", ""},
                       SensorCase{"PW20A", "abc", "MHz", ""}, SensorCase{"PW20A", "-5", "MHz", ""},
-                      SensorCase{"PW30A", "-0.001", "GHz", ""}));
+                      SensorCase{"PW30A", "-0.001", "GHz", ""}),
+    [](const ::testing::TestParamInfo<SensorCase>& param) {
+        const SensorCase& c = param.param;
+        std::string entered = c.entered;
+        if (!entered.empty() && entered.front() == '-') {
+            entered.replace(0, 1, "minus ");
+        }
+        return testsupport::CaseName(std::string(c.model) + " " +
+                                     (entered.empty() ? "nothing" : entered) + " " + c.unit);
+    });
 
 TEST(NewAttenuatorRow, SettingFrequencyAndInitialValue) {
     EXPECT_EQ(AttenuatorRow(10, 1.00E05), "10\t1.00E05\t10.0000");

@@ -9,6 +9,7 @@
 
 #include "overview/DueList.h"
 #include "store/CalStore.h"
+#include "support/CaseNames.h"
 #include "support/FakeClock.h"
 #include "support/StationFiles.h"
 #include "support/TempDir.h"
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DaysCase{"day 0", {2024, 1, 1}, 2024, 3, 0, std::nullopt},
                       DaysCase{"month 00", {2024, 1, 1}, 2024, 0, 12, std::nullopt},
                       DaysCase{"month 13", {2024, 1, 1}, 2024, 13, 1, std::nullopt},
-                      DaysCase{"no due date at all (00000)", {2024, 1, 1}, 0, 0, 0, std::nullopt}));
+                      DaysCase{"no due date at all (00000)", {2024, 1, 1}, 0, 0, 0, std::nullopt}),
+    testsupport::NameByField<&DaysCase::name>());
 
 TEST(DueStatusTest, ThresholdsAndTexts) {
     EXPECT_STREQ(DueStatusText(StatusOf(-1, 30)), "Overdue");

@@ -10,6 +10,7 @@
 #include "common/Text.h"
 
 #include "platform/Path.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
@@ -142,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"   COMMENT\ta  b", "COMMENT", "a b"},
                       LineCase{"MODEL", "MODEL ", ""}, LineCase{"CAL DUE", "CAL DUE ", ""},
                       LineCase{"STATION", "STATION", ""}, LineCase{"", "", ""},
-                      LineCase{"model number PW20A", "model", "number PW20A"}));
+                      LineCase{"model number PW20A", "model", "number PW20A"}),
+    [](const ::testing::TestParamInfo<LineCase>& param) {
+        return testsupport::CaseName(param.param.line);
+    });
 
 // The rule as the program's helpers state it: SplitWords into 32 entries,
 // the label by the first words, the rest joined by single blanks.

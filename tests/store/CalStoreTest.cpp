@@ -252,6 +252,22 @@ TEST(ListSerialFiles, ShortAndUnreadableFiles) {
     EXPECT_EQ(gCalList[3].DueYear, 0);
 }
 
+// A file over the size limit is not listed even when its first lines are a
+// sound header (no editor could open it); one at the limit is. The files
+// are sparse: a header, then zeros up to their size.
+TEST(ListCalFiles, AFileOverTheSizeLimitIsNotListedWhateverItsHeader) {
+    TempDir dir;
+    dir.Write("PW20A/SN00001", NewHeader("PW20A", "AT-LIMIT"));
+    dir.Write("PW20A/SN00002", NewHeader("PW20A", "OVER-LIMIT"));
+    ASSERT_EQ(::truncate((dir / "PW20A/SN00001").c_str(), platform::kMaxFileBytes), 0);
+    ASSERT_EQ(::truncate((dir / "PW20A/SN00002").c_str(), platform::kMaxFileBytes + 1), 0);
+    std::vector<std::string> serials;
+    for (const CalListEntry& e : ListCalFiles(dir / "PW20A")) {
+        serials.push_back(e.SerialNumber);
+    }
+    EXPECT_EQ(serials, std::vector<std::string>{"AT-LIMIT"});
+}
+
 TEST(ListSerialFiles, MoreThanFiftyOneFilesAreAllListed) {
     TempDir dir;
     for (int i = 0; i < 60; ++i) {

@@ -4,6 +4,8 @@
 
 #include "store/FolderText.h"
 
+#include "support/CaseNames.h"
+
 namespace {
 
 struct Case {
@@ -27,7 +29,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"~bob/x", "/home/ann/~bob/x"}, Case{"x~", "/home/ann/x~"},
                       // Absolute paths and blanks stay exactly as typed.
                       Case{"/data/cal", "/data/cal"}, Case{"/data/cal  ", "/data/cal  "},
-                      Case{"/", "/"}, Case{"", ""}, Case{" ~", "/home/ann/ ~"}));
+                      Case{"/", "/"}, Case{"", ""}, Case{" ~", "/home/ann/ ~"}),
+    [](const ::testing::TestParamInfo<Case>& param) {
+        // The typed text spelled out: its signs are what each case is about.
+        std::string spelled;
+        for (const char c : std::string(param.param.typed)) {
+            switch (c) {
+                case '~':
+                    spelled += " tilde ";
+                    break;
+                case '/':
+                    spelled += " slash ";
+                    break;
+                case '.':
+                    spelled += " dot ";
+                    break;
+                case ' ':
+                    spelled += " blank ";
+                    break;
+                default:
+                    spelled += c;
+            }
+        }
+        return testsupport::CaseName(spelled);
+    });
 
 TEST(FolderText, HomeWithATrailingSeparatorGetsNoSecondOne) {
     EXPECT_EQ(ResolveFolderText("relcal", "/"), "/relcal");

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Dates.h"
 #include "editors/PointEntry.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmCalDataInput.h"
@@ -33,6 +34,7 @@
 #include "platform/TextFile.h"
 #include "store/CalStore.h"
 #include "store/Globals.h"
+#include "support/CaseNames.h"
 #include "support/FileFaults.h"
 #include "support/GridRows.h"
 #include "support/Overrides.h"
@@ -394,7 +396,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, CellEditStart,
                              StartCase{"AT50G", 2, Qt::Key_Space, "", true, "10.0123"},
                              StartCase{"AT50G", 1, 0, "5", false, ""},
                              StartCase{"AT50G", 1, 0, "", false, ""},
-                             StartCase{"AT50G", 0, 0, "5", false, ""}));
+                             StartCase{"AT50G", 0, 0, "5", false, ""}),
+                         [](const ::testing::TestParamInfo<StartCase>& param) {
+                             const StartCase& c = param.param;
+                             const std::string how = c.key == Qt::Key_Space       ? "space"
+                                                     : c.key == Qt::Key_Return    ? "return"
+                                                     : c.key == Qt::Key_Backspace ? "backspace"
+                                                     : std::string(c.typed).empty()
+                                                         ? "double click"
+                                                         : std::string("typed ") + c.typed;
+                             return testsupport::CaseName(std::string(c.model) + " column " +
+                                                          std::to_string(c.col) + " " + how);
+                         });
 
 TEST_F(CalDataInputTest, EnterStoresTheFormattedValueEscapeKeepsTheCell) {
     OpenExisting("PW20A", kPw20aFile);
@@ -580,7 +593,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MonthCase{"2000", "31", 1, 29, "29"}, MonthCase{"1900", "31", 1, 28, "28"},
                       MonthCase{"2001", "30", 1, 28, "28"}, MonthCase{"2004", "29", 1, 29, "29"},
                       MonthCase{"2001", "15", 1, 28, "15"}, MonthCase{"2001", "31", 3, 30, "30"},
-                      MonthCase{"2001", "31", 0, 31, "31"}));
+                      MonthCase{"2001", "31", 0, 31, "31"}),
+    [](const ::testing::TestParamInfo<MonthCase>& param) {
+        const MonthCase& c = param.param;
+        return testsupport::CaseName(std::string("day ") + c.day + " of " +
+                                     GetMonthName(static_cast<std::int16_t>(c.monthIndex + 1)) +
+                                     " " + c.year);
+    });
 
 TEST_F(CalDataInputTest, SpinnersStepTheBoxWithinTheirRange) {
     frmCalDataInput& form = OpenExisting("PW20A", kPw20aFile);
