@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -287,8 +286,8 @@ TEST_F(HeaderTest, NewInAnyCaseReadsTheTemplateAndNoOtherFile) {
     TempDir work;
     work.Write("NEW", CrLf({"#COMMENT : wrong file"}));
     work.Write("new", CrLf({"#COMMENT : wrong file"}));
-    const QString oldCwd = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(work.path())));
+    const testsupport::ScopedCurrentFolder inWork(work.path());
+    ASSERT_TRUE(inWork.ok());
     for (const char* path : {"NEW", "new", "New"}) {
         ProbeModel m;
         const platform::Result r = m.LoadCalibrationDataFromFile(path);
@@ -296,7 +295,6 @@ TEST_F(HeaderTest, NewInAnyCaseReadsTheTemplateAndNoOtherFile) {
         EXPECT_EQ(m.Comment(), "tmpl") << path;
         EXPECT_EQ(m.ModelNumber(), "XY10A");
     }
-    QDir::setCurrent(oldCwd);
 }
 
 TEST_F(HeaderTest, FirstTemplateFolderThatHasTheFileWins) {

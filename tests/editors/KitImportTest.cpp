@@ -10,6 +10,7 @@
 #include "platform/TextFile.h"
 #include "store/CalStore.h"
 #include "support/FileFaults.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
@@ -92,6 +93,7 @@ TEST(KitImport, HostileOrMissingSerialIsRefusedAndNothingCopied) {
 }
 
 TEST(KitImport, FileTheListingPassesOverIsRefusedAndTheListedOneKept) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     // The listing skips a file whose first line holds a line break; imported,
     // it replaced the listed SN12345 and the kit vanished from the list.
     const std::string unlisted[] = {

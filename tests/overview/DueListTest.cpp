@@ -11,6 +11,7 @@
 #include "store/CalStore.h"
 #include "support/CaseNames.h"
 #include "support/FakeClock.h"
+#include "support/ScopedGlobals.h"
 #include "support/StationFiles.h"
 #include "support/TempDir.h"
 
@@ -95,7 +96,7 @@ protected:
 TEST_F(DueReportTest, RowsOfEveryModelWithTheStationsThatUseThem) {
     CalListEntry kept;
     kept.Path = "kept";
-    gCalList = {kept};
+    const testsupport::ScopedCalList listing({kept});
     const DueReport report = BuildDueReport(options_);
     EXPECT_TRUE(report.errors.empty());
     ASSERT_EQ(report.rows.size(), 4u);
@@ -117,7 +118,6 @@ TEST_F(DueReportTest, RowsOfEveryModelWithTheStationsThatUseThem) {
     // The listing the windows share is left alone.
     ASSERT_EQ(gCalList.size(), 1u);
     EXPECT_EQ(gCalList[0].Path, "kept");
-    gCalList.clear();
 }
 
 TEST_F(DueReportTest, StationRecordsCarryTheirOwnDueDates) {

@@ -9,41 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "support/Overrides.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// Sets an environment variable for the length of one test.
-class EnvVar {
-public:
-    EnvVar(const char* name, const std::string& value)
-        : name_(name), was_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        qputenv(name, QByteArray::fromStdString(value));
-    }
-    ~EnvVar() {
-        if (was_) {
-            qputenv(name_, old_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    bool was_;
-    QByteArray old_;
-};
-
 TEST(SystemInfo, SettingsFolderIsTheUsersConfigurationFolder) {
     testsupport::TempDir dir;
     {
-        EnvVar home("HOME", dir.path());
-        EnvVar config("XDG_CONFIG_HOME", dir / "elsewhere");
+        const testsupport::ScopedEnv home("HOME", dir.path());
+        const testsupport::ScopedEnv config("XDG_CONFIG_HOME", dir / "elsewhere");
         EXPECT_EQ(platform::SettingsFolder(), dir / "elsewhere");
     }
     {
-        EnvVar home("HOME", dir.path());
-        qunsetenv("XDG_CONFIG_HOME");
+        const testsupport::ScopedEnv home("HOME", dir.path());
+        const testsupport::ScopedEnv config("XDG_CONFIG_HOME", nullptr);
         EXPECT_EQ(platform::SettingsFolder(), dir / ".config");
         EXPECT_EQ(platform::HomeFolder(), dir.path());
     }
@@ -51,17 +31,17 @@ TEST(SystemInfo, SettingsFolderIsTheUsersConfigurationFolder) {
 
 TEST(SystemInfo, SystemSettingsFoldersComeFromXdgConfigDirs) {
     {
-        EnvVar dirs("XDG_CONFIG_DIRS", "/opt/lab/xdg:relative/xdg::/etc/xdg-site");
+        const testsupport::ScopedEnv dirs("XDG_CONFIG_DIRS",
+                                          "/opt/lab/xdg:relative/xdg::/etc/xdg-site");
         EXPECT_EQ(platform::SystemSettingsFolders(),
                   (std::vector<std::string>{"/opt/lab/xdg", "/etc/xdg-site"}));
     }
     {
-        EnvVar dirs("XDG_CONFIG_DIRS", "only/relative");
+        const testsupport::ScopedEnv dirs("XDG_CONFIG_DIRS", "only/relative");
         EXPECT_EQ(platform::SystemSettingsFolders(), std::vector<std::string>{"/etc/xdg"});
     }
     {
-        EnvVar dirs("XDG_CONFIG_DIRS", "");
-        qunsetenv("XDG_CONFIG_DIRS");
+        const testsupport::ScopedEnv dirs("XDG_CONFIG_DIRS", nullptr);
         EXPECT_EQ(platform::SystemSettingsFolders(), std::vector<std::string>{"/etc/xdg"});
     }
 }

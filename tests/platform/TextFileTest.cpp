@@ -144,9 +144,7 @@ TEST(FileSystem, MakeFolderTakesATrailingSeparator) {
 TEST(FileSystem, MoveToTrashTakesFilesAndFoldersAway) {
     TempDir dir;
     const testsupport::ScopedEnv home("HOME", dir.path());
-    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir / "data"));
+    const testsupport::ScopedEnv dataHome("XDG_DATA_HOME", dir / "data");
     dir.MakeFolder("data");
     dir.Write("models/PW20A/SN12345", "cal");
     dir.Write("models/AT50G/SN00001", "cal");
@@ -162,12 +160,6 @@ TEST(FileSystem, MoveToTrashTakesFilesAndFoldersAway) {
     const platform::Result missing = platform::MoveToTrash(dir / "models/nothing");
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(missing.message.empty());
-
-    if (hadDataHome) {
-        qputenv("XDG_DATA_HOME", oldDataHome);
-    } else {
-        qunsetenv("XDG_DATA_HOME");
-    }
 }
 
 // A fresh account has no ~/.local/share yet: the trash is made there all
@@ -175,26 +167,18 @@ TEST(FileSystem, MoveToTrashTakesFilesAndFoldersAway) {
 TEST(FileSystem, MoveToTrashMakesTheTrashOfAFreshAccount) {
     TempDir dir;
     const testsupport::ScopedEnv home("HOME", dir.path());
-    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir / "home/.local/share"));
+    const testsupport::ScopedEnv dataHome("XDG_DATA_HOME", dir / "home/.local/share");
     dir.MakeFolder("home");
     dir.MakeFolder("started-here");
     dir.Write("models/PW20A/SN12345", "cal");
-    const QString oldCurrent = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(dir / "started-here"));
-
-    EXPECT_TRUE(platform::MoveToTrash(dir / "models/PW20A/SN12345").ok);
-    QDir::setCurrent(oldCurrent);
+    {
+        const testsupport::ScopedCurrentFolder startedHere(dir / "started-here");
+        ASSERT_TRUE(startedHere.ok());
+        EXPECT_TRUE(platform::MoveToTrash(dir / "models/PW20A/SN12345").ok);
+    }
     EXPECT_FALSE(testsupport::Exists(dir / "models/PW20A/SN12345"));
     EXPECT_EQ(ReadBytes(dir / "home/.local/share/Trash/files/SN12345"), "cal");
     EXPECT_TRUE(QDir(QString::fromStdString(dir / "started-here")).isEmpty());
-
-    if (hadDataHome) {
-        qputenv("XDG_DATA_HOME", oldDataHome);
-    } else {
-        qunsetenv("XDG_DATA_HOME");
-    }
 }
 
 TEST(Path, JoinAndSafeNames) {

@@ -1,7 +1,6 @@
 // The main window reads folders the way Linux users type them.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,8 +15,10 @@
 #include "store/Globals.h"
 #include "support/FakeClock.h"
 #include "support/Overrides.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "support/ui_WorkAreas.h"
 
 using platform::MsgAnswer;
 using testsupport::CrLf;
@@ -31,27 +32,12 @@ namespace {
 class MainWindowPaths : public ::testing::Test {
 protected:
     MainWindowPaths() {
-        savedHome_ = qgetenv("HOME");
-        qputenv("HOME", QByteArray::fromStdString(dir_ / "home"));
-        savedCurrent_ = QDir::currentPath();
         dir_.MakeFolder("home");
         dir_.MakeFolder("started-here");
         dir_.MakeFolder("config");
-        QDir::setCurrent(QString::fromStdString(dir_ / "started-here"));
-        settings_.emplace(dir_ / "config");
-        os_.emplace(true, platform::OSVersion{"6.1.0", "Linux"});
-        SetWorkAreaOpenersForTesting([this](QWidget*) { opened_.push_back("station list"); },
-                                     [this](QWidget*) { opened_.push_back("calibration menu"); });
+        current_.emplace(dir_ / "started-here");
+        EXPECT_TRUE(current_->ok());
         window_.StartUp();
-    }
-    ~MainWindowPaths() override {
-        SetWorkAreaOpenersForTesting({}, {});
-        settings_.reset();
-        os_.reset();
-        QDir::setCurrent(savedCurrent_);
-        qputenv("HOME", savedHome_);
-        gCalibrationDir.clear();
-        gStationDir.clear();
     }
 
     QLineEdit* Box(const char* name) {
@@ -76,14 +62,18 @@ protected:
     std::string Home(const std::string& name) const { return dir_ / ("home/" + name); }
 
     testsupport::TempDir dir_;
-    QByteArray savedHome_;
-    QString savedCurrent_;
+    testsupport::ScopedEnv home_{"HOME", dir_ / "home"};
+    std::optional<testsupport::ScopedCurrentFolder> current_;  // once the folder is made
+    testsupport::ScopedSettingsFolder settings_{dir_ / "config"};
+    testsupport::ScopedOSVersion os_{true, {"6.1.0", "Linux"}};
+    testsupport::ScopedDataFolders folders_;
     testsupport::ScriptedDialogs dialogs_;
     testsupport::FakeClock clock_{36000.0, 0.25};
     std::vector<std::string> opened_;
+    testsupport::ScopedWorkAreaOpeners workAreas_{
+        [this](QWidget*) { opened_.push_back("station list"); },
+        [this](QWidget*) { opened_.push_back("calibration menu"); }};
     frmMain window_;  // last: destroyed first
-    std::optional<testsupport::ScopedSettingsFolder> settings_;
-    std::optional<testsupport::ScopedOSVersion> os_;
 };
 
 TEST_F(MainWindowPaths, TildeIsTheHomeFolder) {

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,8 +23,10 @@
 #include "support/FakeClock.h"
 #include "support/FileFaults.h"
 #include "support/Overrides.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "support/ui_WorkAreas.h"
 
 using platform::MessageRequest;
 using platform::MsgAnswer;
@@ -67,23 +68,7 @@ std::string IniText(const std::string& cal, const std::string& station) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() {
-        dir_.MakeFolder("config");
-        SetWorkAreaOpenersForTesting(
-            [this](QWidget* owner) {
-                opened_.push_back({"station list", owner});
-            },
-            [this](QWidget* owner) {
-                opened_.push_back({"calibration menu", owner});
-            });
-        gCalibrationDir = "untouched cal";
-        gStationDir = "untouched station";
-    }
-    ~MainWindowTest() override {
-        SetWorkAreaOpenersForTesting({}, {});
-        gCalibrationDir.clear();
-        gStationDir.clear();
-    }
+    MainWindowTest() { dir_.MakeFolder("config"); }
 
     std::string IniPath() const { return dir_ / "config/vantrel.ini"; }
 
@@ -140,9 +125,17 @@ protected:
     testsupport::TempDir dir_;
     testsupport::ScopedSettingsFolder settings_{dir_ / "config"};
     testsupport::ScopedOSVersion os_{true, {"6.1.0", "Linux"}};
+    testsupport::ScopedDataFolders folders_{"untouched cal", "untouched station"};
     testsupport::ScriptedDialogs dialogs_;
     testsupport::FakeClock clock_{36000.0, 0.25};
     std::vector<std::pair<std::string, QWidget*>> opened_;
+    testsupport::ScopedWorkAreaOpeners workAreas_{
+        [this](QWidget* owner) {
+            opened_.push_back({"station list", owner});
+        },
+        [this](QWidget* owner) {
+            opened_.push_back({"calibration menu", owner});
+        }};
     frmMain window_;  // last: destroyed first
 };
 
@@ -387,8 +380,8 @@ TEST_F(MainWindowTest, FolderTypedWithATrailingSeparatorIsCreated) {
 // Blanks alone name no folder: the stored global would be empty.
 TEST_F(MainWindowTest, FolderTextOfBlanksAloneCountsAsNotSet) {
     // A blank name is relative: anything made would land in the current folder.
-    const QString oldCurrent = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir_.path())));
+    const testsupport::ScopedCurrentFolder here(dir_.path());
+    ASSERT_TRUE(here.ok());
     dir_.MakeFolder("st");
     StartWith("/c", "/s");
     Choose("Option2");
@@ -404,7 +397,6 @@ TEST_F(MainWindowTest, FolderTextOfBlanksAloneCountsAsNotSet) {
     EXPECT_TRUE(opened_.empty());
     EXPECT_FALSE(Exists(dir_ / "   "));
     EXPECT_FALSE(Exists(dir_ / "  "));
-    QDir::setCurrent(oldCurrent);
 }
 
 TEST_F(MainWindowTest, EveryWayOutWritesTheFoldersAsTyped) {

@@ -27,17 +27,14 @@ using Names = std::vector<std::string>;
 class StationFolders : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldDataHome_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(tmp_ / "data"));
         tmp_.MakeFolder("data");
         tmp_.MakeFolder("st");
     }
-    void TearDown() override { qputenv("XDG_DATA_HOME", oldDataHome_); }
     std::string Dir() const { return tmp_ / "st"; }
 
     TempDir tmp_;
     testsupport::ScopedEnv home_{"HOME", tmp_.path()};
-    QByteArray oldDataHome_;
+    testsupport::ScopedEnv dataHome_{"XDG_DATA_HOME", tmp_ / "data"};
 };
 
 TEST_F(StationFolders, StationsInListingOrderWithoutExtensionOrIndex) {

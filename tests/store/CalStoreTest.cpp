@@ -18,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 
 using testsupport::CrLf;
@@ -51,6 +52,7 @@ std::vector<std::string> ListedSerials() {
 }
 
 TEST(ListSerialFiles, ListsOnlyCalibrationFileNamesInFolderOrder) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     TempDir dir;
     // The listing order folds letter case (as NTFS does): sn00001 comes first
     // although "SN" sorts before "sn" byte by byte.
@@ -65,6 +67,7 @@ TEST(ListSerialFiles, ListsOnlyCalibrationFileNamesInFolderOrder) {
 }
 
 TEST(ListSerialFiles, NewHeaderFormByPosition) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     TempDir dir;
     dir.Write("PW20A/SN12345",
               CrLf({"#MODEL_NO : PW20A", "#SER_NO   :   2702A12345   ", "#CAL_DATE : 20051231",
@@ -88,6 +91,7 @@ TEST(ListSerialFiles, NewHeaderFormByPosition) {
 }
 
 TEST(ListSerialFiles, NewHeaderLinesAreTakenByPositionNotByName) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     TempDir dir;
     // Line 2 is the serial number whatever its label says; a line without a
     // colon gives its whole text.
@@ -111,6 +115,7 @@ struct OlderFormCase {
 };
 
 TEST(ListSerialFiles, OlderHeaderFormModelLine) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     const OlderFormCase cases[] = {
         {"QX CS300A Opt001", "CS300A", "001"},
         {"QX PW20A", "PW20A", ""},
@@ -193,6 +198,7 @@ TEST(ListCalFiles, ListedFieldsNeverHoldALineBreak) {
 }
 
 TEST(ListSerialFiles, OlderHeaderFormDateAndDueDateOneYearLater) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     TempDir dir;
     dir.Write("PW20A/SN12345", CrLf({"QX PW20A", "2702A12345", "15MAR2001"}));
     dir.Write("PW20A/SN12346", CrLf({"QX PW20A", "2702A12346", "01xyz1999"}));
@@ -213,6 +219,7 @@ TEST(ListSerialFiles, OlderHeaderFormDateAndDueDateOneYearLater) {
 }
 
 TEST(ListSerialFiles, FirstItemWithLineBreakIsNoCalibrationFile) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     TempDir dir;
     // A quoted first item runs to its closing quote, across the line break.
     dir.Write("PW20A/SN00001", CrLf({"\"QX PW20A", "2702A00001\"", "15MAR2001"}));
@@ -227,6 +234,7 @@ TEST(ListSerialFiles, FirstItemWithLineBreakIsNoCalibrationFile) {
 }
 
 TEST(ListSerialFiles, ShortAndUnreadableFiles) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     TempDir dir;
     dir.Write("PW20A/SN00001",
               CrLf({"#MODEL_NO : PW20A", "#SER_NO   : 2702A00001", "#CAL_DATE : 20050112"}));
@@ -269,6 +277,7 @@ TEST(ListCalFiles, AFileOverTheSizeLimitIsNotListedWhateverItsHeader) {
 }
 
 TEST(ListSerialFiles, MoreThanFiftyOneFilesAreAllListed) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     TempDir dir;
     for (int i = 0; i < 60; ++i) {
         char name[8];
@@ -283,6 +292,7 @@ TEST(ListSerialFiles, MoreThanFiftyOneFilesAreAllListed) {
 }
 
 TEST(ListSerialFiles, EmptyFolderTextMissingFolderAndRefill) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     TempDir dir;
     dir.Write("PW20A/SN00001", NewHeader("PW20A", "A1"));
     dir.Write("PW20A/SN00002", NewHeader("PW20A", "A2"));
@@ -300,6 +310,7 @@ TEST(ListSerialFiles, EmptyFolderTextMissingFolderAndRefill) {
 }
 
 TEST(ListCalFiles, ReturnsTheListingWithoutTouchingTheSharedTable) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     TempDir dir;
     dir.Write("PW20A/SN00001", NewHeader("PW20A", "A1"));
     dir.Write("PW20A/SN00002", NewHeader("PW20A", "A2"));
@@ -437,7 +448,7 @@ TEST(ListSubFolders, AtMost256Names) {
 }
 
 TEST(FindCalListIndex, FirstExactMatch) {
-    gCalList.clear();
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     for (const char* s : {"A1", "B2", "a1", "B2"}) {
         CalListEntry e;
         e.SerialNumber = s;
@@ -448,10 +459,10 @@ TEST(FindCalListIndex, FirstExactMatch) {
     EXPECT_EQ(FindCalListIndex("B2"), 1);
     EXPECT_EQ(FindCalListIndex("B2 "), kNotListed);
     EXPECT_EQ(FindCalListIndex(""), kNotListed);
-    gCalList.clear();
 }
 
 TEST(ModelFolderPath, MatchesFolderNamesIgnoringCase) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     TempDir dir;
     dir.Write("pw20a/SN00001", NewHeader("PW20A", "A1"));
     dir.Write("AT50H", "a file, not a folder");
@@ -473,6 +484,7 @@ TEST(CalFileName, LastFiveCharacters) {
 }
 
 TEST(CalFileName, EightBitSerialsGiveDistinctHostNamesThatAreListed) {
+    const testsupport::ScopedCalList listing;  // the shared table this fills
     // Serials are Latin-1; file names are in the host's encoding, so two
     // serials that differ only in an accented letter keep two files.
     const std::string e =

@@ -12,6 +12,7 @@
 #include "editors/PointEntry.h"
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/CellEditor.h"
+#include "editors/ui/EditorSize.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmInputAT50H.h"
 #include "platform/ui/Text.h"
@@ -28,10 +29,6 @@ namespace {
 // The grid's size on the form, in twips.
 constexpr int kGridWidth = 6000;
 constexpr int kGridHeight = 3900;
-
-// The editor's size while the program runs: the next editor opens as the
-// last one was left.
-QSize gEditorSize;
 
 // Adds the row where `place` says; the grid row it got, or 0 when none.
 int PlaceRow(QWidget* owner, TableGrid& grid, const Placement& place, const std::string& row) {
@@ -52,7 +49,8 @@ int PlaceRow(QWidget* owner, TableGrid& grid, const Placement& place, const std:
 }  // namespace
 
 frmCalDataInput::frmCalDataInput(QWidget* parent)
-    : CalEditorBase(parent, gEditorSize, editors::LoadOrder::FileOnly) {
+    : CalEditorBase(parent, RememberedEditorSize(EditorWindow::SingleTable),
+                    editors::LoadOrder::FileOnly) {
     setObjectName(QStringLiteral("frmCalDataInput"));
 
     header_ = new CalHeaderPanel(this);

@@ -19,6 +19,7 @@
 #include "caldata/Models.h"
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/CellEditor.h"
+#include "editors/ui/EditorSize.h"
 #include "editors/ui/TableGrid.h"
 #include "platform/ui/Text.h"
 #include "store/FieldRules.h"
@@ -66,10 +67,6 @@ protected:
     }
 };
 
-// The editor's size while the program runs: the next one opens as the last
-// one was left.
-QSize gTabEditorSize;
-
 std::int16_t Int16(int value) {
     return static_cast<std::int16_t>(value);
 }
@@ -77,7 +74,8 @@ std::int16_t Int16(int value) {
 }  // namespace
 
 frmCalDataTabInput::frmCalDataTabInput(QWidget* parent)
-    : CalEditorBase(parent, gTabEditorSize, editors::LoadOrder::DefaultsThenFile) {
+    : CalEditorBase(parent, RememberedEditorSize(EditorWindow::Tabbed),
+                    editors::LoadOrder::DefaultsThenFile) {
     setObjectName(QStringLiteral("frmCalDataTabInput"));
 
     // Created in the order Tab visits them: top to bottom, left to right.

@@ -39,6 +39,7 @@
 #include "support/GridRows.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_EditorWindow.h"
 #include "support/ui_Messages.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "widgets/DateFields.h"
@@ -101,30 +102,19 @@ const std::string kAt50gFile =
     AtBody({"* 10  :   5.00E07   :  10.0123", "* 10  :   2.00E09   :  10.0456",
             "* 20  :   5.00E07   :  20.1000"});
 
-class CalDataInputTest : public ::testing::Test {
+class CalDataInputTest : public testsupport::EditorWindowTest {
 protected:
-    void SetUp() override {
-        gCalibrationDir = tmp_ / "cal";
-        tmp_.MakeFolder("cal");
-        gPointDialogResult.clear();
-    }
-    void TearDown() override {
-        gCalList.clear();
-        form_.reset();
-    }
+    CalDataInputTest() { templates_.Set({tmp_ / "templates"}); }
 
     std::string CalFile(const std::string& model, const std::string& name) const {
-        return tmp_ / ("cal/" + model + "/" + name);
+        return CalPath(model + "/" + name);
     }
 
-    // Opens an existing calibration file, as the menu does: listed into
-    // gCalList, then the editor for that index.
+    // Opens an existing calibration file, as the menu does: listed, then the
+    // editor for its index.
     frmCalDataInput& OpenExisting(const std::string& model, const std::string& bytes,
                                   const std::string& name = "SN12345") {
-        tmp_.Write("cal/" + model + "/" + name, bytes);
-        CalListEntry entry;
-        entry.Path = CalFile(model, name);
-        gCalList = {entry};
+        ListOne(model, name, bytes);
         return Open(0, model);
     }
 
@@ -135,10 +125,7 @@ protected:
     }
 
     frmCalDataInput& Open(int index, const std::string& model) {
-        form_ = std::make_unique<frmCalDataInput>();
-        EXPECT_TRUE(form_->PrepareDat(index, model));
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
+        form_ = OpenEditor<frmCalDataInput>(index, model);
         return *form_;
     }
 
@@ -164,9 +151,6 @@ protected:
         QTest::keyClicks(Cell(), keys.mid(1));
     }
 
-    testsupport::TempDir tmp_;
-    testsupport::ScopedTemplateFolders templates_{{tmp_ / "templates"}};
-    testsupport::ScriptedDialogs dialogs_;
     std::unique_ptr<frmCalDataInput> form_;
 };
 
@@ -843,10 +827,7 @@ TEST_F(CalDataInputTest, AttenuatorRoundTrip) {
 TEST_F(CalDataInputTest, SavesIntoAModelFolderMadeInLowerCase) {
     // A folder made by hand as "pw20a" is the PW20A folder: OK replaces the
     // file there instead of starting a second folder beside it.
-    tmp_.Write("cal/pw20a/SN12345", kPw20aFile);
-    CalListEntry entry;
-    entry.Path = tmp_ / "cal/pw20a/SN12345";
-    gCalList = {entry};
+    ListOne("pw20a", "SN12345", kPw20aFile);
     Open(0, "PW20A");
     Child<QLineEdit>("txtCalNo")->setText("C-1");
     Click("btnOk");

@@ -32,6 +32,7 @@
 #include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_EditorWindow.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "support/ui_WhenModal.h"
 
@@ -61,23 +62,11 @@ void ClickButton(QWidget* form, const char* name) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-class CalibrationMenuTest : public ::testing::Test {
+class CalibrationMenuTest : public testsupport::EditorWindowTest {
 protected:
-    void SetUp() override {
-        gCalibrationDir = tmp_ / "cal";
-        tmp_.MakeFolder("cal");
+    CalibrationMenuTest() {
         tmp_.MakeFolder("desk");
-        // Deleted files go to a trash of this test's own, in a home on the
-        // same volume (a file on another volume goes to that volume's trash).
-        oldDataHome_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(tmp_ / "data"));
         tmp_.MakeFolder("data");
-    }
-    void TearDown() override {
-        form_.reset();
-        qputenv("XDG_DATA_HOME", oldDataHome_);
-        gCalibrationDir.clear();
-        gCalList.clear();
     }
 
     frmCalibrationMain& Open() {
@@ -126,12 +115,11 @@ protected:
     }
     std::string CalPath(const std::string& rel) const { return tmp_ / ("cal/" + rel); }
 
-    testsupport::TempDir tmp_;
     testsupport::ScopedEnv home_{"HOME", tmp_.path()};
-    testsupport::ScopedTemplateFolders templates_{{VANTREL_SOURCE_TEMPLATES}};
-    testsupport::ScriptedDialogs dialogs_;
+    // Deleted files go to a trash of this test's own, in a home on the same
+    // volume (a file on another volume goes to that volume's trash).
+    testsupport::ScopedEnv dataHome_{"XDG_DATA_HOME", tmp_ / "data"};
     std::unique_ptr<frmCalibrationMain> form_;
-    QByteArray oldDataHome_;
 };
 
 TEST_F(CalibrationMenuTest, WindowTextsAndListingOrder) {

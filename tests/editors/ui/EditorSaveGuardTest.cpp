@@ -18,6 +18,7 @@
 #include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_EditorWindow.h"
 #include "support/ui_Messages.h"
 #include "support/ui_ScriptedDialogs.h"
 
@@ -31,11 +32,9 @@ using platform::MsgIcon;
 using testsupport::Question;
 using testsupport::ReadBytes;
 
-class TabbedSaveGuardTest : public ::testing::Test {
+class TabbedSaveGuardTest : public testsupport::EditorWindowTest {
 protected:
-    void SetUp() override {
-        gCalibrationDir = tmp_ / "cal";
-        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
+    TabbedSaveGuardTest() {
         // A CS300A file of the serial number ZZ01422, from the template.
         std::string file = ReadBytes(std::string(VANTREL_SOURCE_TEMPLATES) + "/TempCS300A");
         const std::string label = "#SER_NO   : ";
@@ -43,28 +42,21 @@ protected:
         zz_ = file;
         tmp_.Write("cal/CS300A/SN01422", zz_);
     }
-    void TearDown() override {
-        form_.reset();
-        templateFolders_.reset();
-    }
 
+    // The editor for `index` (or kNewCalData) of a listing of the file alone.
     frmCalDataTabInput& Open(int index) {
         CalListEntry entry;
         entry.Path = path_;
         form_ = std::make_unique<frmCalDataTabInput>();
         EXPECT_TRUE(form_->PrepareDat(index, "CS300A", {entry}));
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
+        Show(*form_);
         return *form_;
     }
     void Ok() const { form_->findChild<QPushButton*>("btnOk")->click(); }
 
-    testsupport::TempDir tmp_;
-    testsupport::ScriptedDialogs dialogs_;
-    std::unique_ptr<frmCalDataTabInput> form_;
     std::string zz_;
-    const std::string path_ = tmp_ / "cal/CS300A/SN01422";
-    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
+    const std::string path_ = CalPath("CS300A/SN01422");
+    std::unique_ptr<frmCalDataTabInput> form_;
 };
 
 TEST_F(TabbedSaveGuardTest, AFileAnotherProgramWroteSinceTheOpenIsReplacedOnlyOnYes) {

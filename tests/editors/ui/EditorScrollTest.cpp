@@ -25,6 +25,7 @@
 #include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_EditorWindow.h"
 #include "support/ui_ScriptedDialogs.h"
 
 namespace {
@@ -81,40 +82,19 @@ void PrintTo(const EditCase& c, std::ostream* os) {
     *os << c.model << " row " << c.row << " col " << c.col;
 }
 
-class EditorScroll : public ::testing::TestWithParam<EditCase> {
+class EditorScroll : public testsupport::EditorWindowTestWithParam<EditCase> {
 protected:
     void SetUp() override {
-        gCalibrationDir = tmp_ / "cal";
         tmp_.MakeFolder(std::string("cal/") + GetParam().model);
-        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
         if (GetParam().tabbed) {
-            const std::string path = tmp_ / "cal/CS300A/SN01422";
-            tmp_.Write("cal/CS300A/SN01422", LongCs300aFile());
-            CalListEntry entry;
-            entry.Path = path;
-            gCalList = {entry};
-            auto form = std::make_unique<frmCalDataTabInput>();
-            ASSERT_TRUE(form->PrepareDat(0, GetParam().model));
-            form_ = std::move(form);
+            ListOne("CS300A", "SN01422", LongCs300aFile());
+            form_ = OpenEditor<frmCalDataTabInput>(0, GetParam().model);
         } else {
-            auto form = std::make_unique<frmCalDataInput>();
-            ASSERT_TRUE(form->PrepareDat(kNewCalData, GetParam().model));
-            form_ = std::move(form);
+            form_ = OpenEditor<frmCalDataInput>(kNewCalData, GetParam().model);
         }
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-    void TearDown() override {
-        form_.reset();
-        templateFolders_.reset();
-        gCalList.clear();
-        gCalibrationDir.clear();
+        ASSERT_FALSE(HasFailure());
     }
 
-    testsupport::TempDir tmp_;
-    testsupport::ScriptedDialogs dialogs_;
-    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
     std::unique_ptr<QWidget> form_;
 };
 

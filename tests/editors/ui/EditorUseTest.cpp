@@ -31,6 +31,7 @@
 #include "support/GridRows.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_EditorWindow.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "widgets/frmInput.h"
 
@@ -69,37 +70,22 @@ void TypeText(QWidget* box, const QString& text) {
     }
 }
 
-class EditorUse : public ::testing::Test {
+class EditorUse : public testsupport::EditorWindowTest {
 protected:
-    void SetUp() override {
-        gCalibrationDir = tmp_ / "cal";
+    EditorUse() {
         tmp_.MakeFolder("cal/PW20A");
         tmp_.MakeFolder("cal/AT50G");
-        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
-    }
-    void TearDown() override {
-        form_.reset();
-        templateFolders_.reset();
-        gCalList.clear();
-        gCalibrationDir.clear();
     }
 
     frmCalDataInput& OpenNew(const std::string& model = "PW20A") {
         return Open(kNewCalData, model);
     }
     frmCalDataInput& OpenExisting(const std::string& bytes) {
-        tmp_.Write("cal/PW20A/SN12345", bytes);
-        CalListEntry entry;
-        entry.Path = tmp_ / "cal/PW20A/SN12345";
-        gCalList = {entry};
+        ListOne("PW20A", "SN12345", bytes);
         return Open(0, "PW20A");
     }
     frmCalDataInput& Open(int index, const std::string& model) {
-        form_ = std::make_unique<frmCalDataInput>();
-        EXPECT_TRUE(form_->PrepareDat(index, model));
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        form_ = OpenEditor<frmCalDataInput>(index, model);
         return *form_;
     }
 
@@ -139,10 +125,7 @@ protected:
         return names;
     }
 
-    testsupport::TempDir tmp_;
-    testsupport::ScriptedDialogs dialogs_;
     std::unique_ptr<frmCalDataInput> form_;
-    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
 };
 
 // Each box holding a character outside Latin-1 is refused at OK, naming the
@@ -421,7 +404,7 @@ TEST_F(EditorUse, EditorGrowsWithTheGridAndKeepsItsSizeForTheNextOpening) {
 
     OpenNew();
     EXPECT_EQ(form_->size(), bigger);
-    // Back to the first size, so the editors of later tests open as usual.
+    // Smaller again: the grid gives the room back.
     form_->resize(before);
     QApplication::processEvents();
     EXPECT_EQ(form_->Grid()->View()->size(), gridBefore);

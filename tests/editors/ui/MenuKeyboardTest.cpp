@@ -20,6 +20,7 @@
 #include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_EditorWindow.h"
 #include "support/ui_ScriptedDialogs.h"
 
 using testsupport::CrLf;
@@ -31,32 +32,20 @@ std::string CalFile(const std::string& serial) {
                  "#CAL_NO   : C-1", "#DUE_DATE : 20060112", "#COMMENT  : test", "!End"});
 }
 
-class MenuKeyboard : public ::testing::Test {
+class MenuKeyboard : public testsupport::EditorWindowTest {
 protected:
     void SetUp() override {
-        gCalibrationDir = tmp_ / "cal";
         tmp_.Write("cal/PW20A/SN00001", CalFile("US00001"));
         tmp_.Write("cal/PW20A/SN00002", CalFile("US00002"));
-        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
         form_ = std::make_unique<frmCalibrationMain>();
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-    void TearDown() override {
-        form_.reset();
-        templateFolders_.reset();
-        gCalibrationDir.clear();
-        gCalList.clear();
+        Show(*form_);
+        ASSERT_FALSE(HasFailure());
     }
     QListWidget* List(const char* name) const {
         return form_->findChild<QListWidget*>(QString::fromLatin1(name));
     }
 
-    testsupport::TempDir tmp_;
-    testsupport::ScriptedDialogs dialogs_;
     std::unique_ptr<frmCalibrationMain> form_;
-    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
 };
 
 TEST_F(MenuKeyboard, TabIntoTheSerialListSelectsItsRowAndEditOpensIt) {

@@ -21,6 +21,7 @@
 #include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_EditorWindow.h"
 #include "support/ui_ScriptedDialogs.h"
 
 namespace {
@@ -40,39 +41,17 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-class OptionPageFile : public ::testing::TestWithParam<const char*> {
+class OptionPageFile : public testsupport::EditorWindowTestWithParam<const char*> {
 protected:
-    void SetUp() override {
-        gCalibrationDir = tmp_ / "cal";
-        tmp_.MakeFolder("cal/CS300C");
-        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
-    }
-    void TearDown() override {
-        form_.reset();
-        templateFolders_.reset();
-        gCalList.clear();
-        gCalibrationDir.clear();
-    }
-
-    testsupport::TempDir tmp_;
-    testsupport::ScriptedDialogs dialogs_;
-    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
     std::unique_ptr<frmCalDataTabInput> form_;
 };
 
 TEST_P(OptionPageFile, ThePageShowsAndSavesItsOwnRows) {
     const std::string line = std::string("#CS308A    :     ") + GetParam();
     const std::string file = Replaced(Fixture("CS300C"), "#CS308A    :     P1004", line);
-    const std::string path = tmp_ / "cal/CS300C/SN00311";
-    tmp_.Write("cal/CS300C/SN00311", file);
-    CalListEntry entry;
-    entry.Path = path;
-    gCalList = {entry};
-    form_ = std::make_unique<frmCalDataTabInput>();
-    ASSERT_TRUE(form_->PrepareDat(0, "CS300C"));
-    form_->show();
-    QApplication::setActiveWindow(form_.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    const std::string path = ListOne("CS300C", "SN00311", file);
+    form_ = OpenEditor<frmCalDataTabInput>(0, "CS300C");
+    ASSERT_FALSE(HasFailure());
 
     auto* tabs = form_->findChild<QTabBar*>("tTab");
     auto* grid = form_->findChild<TableGrid*>("grid");

@@ -12,6 +12,7 @@
 
 #include "editors/PointEntry.h"
 #include "editors/ui/frmInputAT50H.h"
+#include "support/ScopedGlobals.h"
 #include "widgets/frmInput.h"
 
 namespace {
@@ -80,6 +81,7 @@ TEST(PointDialogAttenuator, ListsAndButtons) {
         const char* how;
         const char* result;
     } cases[] = {{"ok", "OK"}, {"cancel", "CANCEL"}, {"close", "CANCEL"}, {"escape", "CANCEL"}};
+    const testsupport::ScopedPointDialogResult result;
     for (const Case& c : cases) {
         gPointDialogResult = c.result[0] == 'O' ? "CANCEL" : "OK";  // the other one
         frmInputAT50H dlg;
@@ -101,7 +103,6 @@ TEST(PointDialogAttenuator, ListsAndButtons) {
         // The choices stay for the caller to read.
         EXPECT_EQ(dlg.cmbSetting->currentText(), "30") << c.how;
     }
-    gPointDialogResult.clear();
 }
 
 }  // namespace

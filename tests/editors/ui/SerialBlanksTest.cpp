@@ -22,6 +22,7 @@
 #include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_EditorWindow.h"
 #include "support/ui_ScriptedDialogs.h"
 
 namespace {
@@ -36,19 +37,9 @@ void PrintTo(const BlanksCase& c, std::ostream* os) {
     *os << c.model << " '" << c.typed << "'";
 }
 
-class SerialBlanks : public ::testing::TestWithParam<BlanksCase> {
+class SerialBlanks : public testsupport::EditorWindowTestWithParam<BlanksCase> {
 protected:
-    void SetUp() override {
-        gCalibrationDir = tmp_ / "cal";
-        tmp_.MakeFolder(std::string("cal/") + GetParam().model);
-        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
-    }
-    void TearDown() override {
-        form_.reset();
-        templateFolders_.reset();
-        gCalList.clear();
-        gCalibrationDir.clear();
-    }
+    void SetUp() override { tmp_.MakeFolder(std::string("cal/") + GetParam().model); }
 
     std::string Folder() const { return tmp_ / (std::string("cal/") + GetParam().model); }
     std::vector<std::string> Files() const {
@@ -64,17 +55,11 @@ protected:
     void Open(int index) {
         gCalList = ListCalFiles(Folder());
         if (GetParam().tabbed) {
-            auto form = std::make_unique<frmCalDataTabInput>();
-            ASSERT_TRUE(form->PrepareDat(index, GetParam().model));
-            form_ = std::move(form);
+            form_ = OpenEditor<frmCalDataTabInput>(index, GetParam().model);
         } else {
-            auto form = std::make_unique<frmCalDataInput>();
-            ASSERT_TRUE(form->PrepareDat(index, GetParam().model));
-            form_ = std::move(form);
+            form_ = OpenEditor<frmCalDataInput>(index, GetParam().model);
         }
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        ASSERT_FALSE(HasFailure());
     }
     void SetText(const char* box, const QString& text) {
         auto* edit = form_->findChild<QLineEdit*>(box);
@@ -92,9 +77,6 @@ protected:
         dialogs_.Clear();
     }
 
-    testsupport::TempDir tmp_;
-    testsupport::ScriptedDialogs dialogs_;
-    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
     std::unique_ptr<QWidget> form_;
 };
 

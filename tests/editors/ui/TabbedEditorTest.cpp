@@ -36,6 +36,7 @@
 #include "support/FileFaults.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/ui_EditorWindow.h"
 #include "support/ui_Messages.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "support/ui_WhenModal.h"
@@ -162,34 +163,16 @@ private:
     QWidget* form_;
 };
 
-class TabbedEditorTest : public ::testing::Test {
+class TabbedEditorTest : public testsupport::EditorWindowTest {
 protected:
-    void SetUp() override {
-        gCalibrationDir = tmp_ / "cal";
-        tmp_.MakeFolder("cal");
-        templateFolders_.emplace(std::vector<std::string>{VANTREL_SOURCE_TEMPLATES});
-    }
-    void TearDown() override {
-        form_.reset();
-        menu_.reset();
-        templateFolders_.reset();
-        gCalList.clear();
-    }
-
-    std::string CalPath(const std::string& rel) const { return tmp_ / ("cal/" + rel); }
-
-    // Opens an existing file as the menu does: listed into gCalList, then the
-    // editor for its index.
     // The fixtures' files, named as the editor saves them.
     static std::string FileOf(const std::string& model) {
         return model == "CS300A" ? "SN01422" : model == "CS300C" ? "SN00311" : "SN00815";
     }
+    // Opens an existing file as the menu does: listed, then the editor for
+    // its index.
     frmCalDataTabInput& OpenExisting(const std::string& model, const std::string& bytes) {
-        const std::string name = FileOf(model);
-        tmp_.Write("cal/" + model + "/" + name, bytes);
-        CalListEntry entry;
-        entry.Path = CalPath(model + "/" + name);
-        gCalList = {entry};
+        ListOne(model, FileOf(model), bytes);
         return Open(0, model);
     }
     frmCalDataTabInput& OpenNew(const std::string& model) {
@@ -197,21 +180,15 @@ protected:
         return Open(kNewCalData, model);
     }
     frmCalDataTabInput& Open(int index, const std::string& model) {
-        form_ = std::make_unique<frmCalDataTabInput>();
-        EXPECT_TRUE(form_->PrepareDat(index, model));
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
+        form_ = OpenEditor<frmCalDataTabInput>(index, model);
         hands_ = std::make_unique<Hands>(form_.get());
         return *form_;
     }
     const Hands& H() const { return *hands_; }
 
-    testsupport::TempDir tmp_;
-    testsupport::ScriptedDialogs dialogs_;
-    std::unique_ptr<frmCalDataTabInput> form_;
     std::unique_ptr<frmCalibrationMain> menu_;
+    std::unique_ptr<frmCalDataTabInput> form_;
     std::unique_ptr<Hands> hands_;
-    std::optional<testsupport::ScopedTemplateFolders> templateFolders_;
 };
 
 // --- new data from the menu -------------------------------------------------
@@ -220,7 +197,7 @@ TEST_F(TabbedEditorTest, NewCs300aFromTheMenuSavesEveryPageAsLastShown) {
     // A template whose pages carry serial numbers, so that the first page's
     // serial shows.
     tmp_.Write("templates/TempCS300A", Fixture("TempCS300A"));
-    templateFolders_->Set({tmp_ / "templates"});
+    templates_.Set({tmp_ / "templates"});
     menu_ = std::make_unique<frmCalibrationMain>();
     menu_->show();
 

@@ -27,8 +27,10 @@
 #include "shell/frmMain.h"
 #include "store/Globals.h"
 #include "support/FakeClock.h"
+#include "support/ScopedGlobals.h"
 #include "support/StationFiles.h"
 #include "support/TempDir.h"
+#include "support/ui_EditorWindow.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "support/ui_WhenModal.h"
 
@@ -63,13 +65,6 @@ protected:
         tmp_.Write("st/BENCH1/PW20A", StationRecordFile("PW20A", "2702A12345", "1 JUN 2024"));
         tmp_.Write("st/BENCH1/AT50H", StationRecordFile("AT50H", "99042", "1 JUN 2024"));
         tmp_.Write("st/BENCH2/PW20A", StationRecordFile("PW20A", "2702A12345", "1 JUN 2024"));
-        gCalibrationDir = tmp_ / "cal";
-        gStationDir = tmp_ / "st";
-    }
-    void TearDown() override {
-        form_.reset();
-        gCalibrationDir.clear();
-        gStationDir.clear();
     }
 
     frmDueOverview& Open() {
@@ -115,6 +110,10 @@ protected:
 
     testsupport::FakeClock clock_;
     testsupport::TempDir tmp_;
+    testsupport::ScopedDataFolders folders_{tmp_ / "cal", tmp_ / "st"};
+    // A double-click lists the row's model folder and opens its editor.
+    testsupport::ScopedCalList listing_;
+    testsupport::ScopedEditorSizes editorSizes_;
     testsupport::ScriptedDialogs dialogs_;
     std::unique_ptr<frmDueOverview> form_;
 };

@@ -22,6 +22,7 @@
 #include "store/CalStore.h"
 #include "store/Globals.h"
 #include "support/Overrides.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 
 namespace stationtest {
@@ -144,23 +145,15 @@ protected:
         tmp_.MakeFolder("cal");
         tmp_.MakeFolder("st");
         tmp_.MakeFolder("data");
-        gCalibrationDir = tmp_ / "cal";
-        gStationDir = tmp_ / "st";
-        oldDataHome_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(tmp_ / "data"));
-    }
-    void TearDown() override {
-        qputenv("XDG_DATA_HOME", oldDataHome_);
-        gCalibrationDir.clear();
-        gStationDir.clear();
-        gCalList.clear();
     }
     std::string Cal(const std::string& name) const { return tmp_ / ("cal/" + name); }
     std::string St(const std::string& name) const { return tmp_ / ("st/" + name); }
 
     testsupport::TempDir tmp_;
+    testsupport::ScopedDataFolders folders_{tmp_ / "cal", tmp_ / "st"};
+    testsupport::ScopedCalList listing_;
     testsupport::ScopedEnv home_{"HOME", tmp_.path()};
-    QByteArray oldDataHome_;
+    testsupport::ScopedEnv dataHome_{"XDG_DATA_HOME", tmp_ / "data"};
 };
 
 }  // namespace stationtest

@@ -1,0 +1,7 @@
+#include "editors/ui/EditorSize.h"
+
+QSize& RememberedEditorSize(EditorWindow editor) {
+    static QSize singleTable;
+    static QSize tabbed;
+    return editor == EditorWindow::Tabbed ? tabbed : singleTable;
+}
