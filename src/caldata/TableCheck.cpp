@@ -7,6 +7,7 @@
 
 #include "caldata/CalDataBase.h"
 #include "caldata/CalGrid.h"
+#include "caldata/Interpolation.h"
 #include "caldata/Models.h"
 #include "caldata/cifCaldata.h"
 #include "common/Dates.h"
@@ -174,10 +175,124 @@ void CheckCapacitorFile(cifCaldata& data, std::string_view bytes,
                 const std::string heading = c < pageHeadings.size() ? pageHeadings[c] : "";
                 out.push_back(
                     {Where(page, data.GetCalPageName(static_cast<std::int16_t>(page)), row),
-                     NotANumber(heading, cell)});
+                     NotANumber(heading, cell), page, row, static_cast<int>(c)});
             }
         }
     }
+}
+
+// The interpolation check of a power sensor or attenuator page: every
+// stretch where the straight line between two points may be off by more than
+// the limit, named at the point where the curve bends.
+void CheckInterpolation(const CalGrid& grid, std::string_view model, int page,
+                        const std::string& pageName, const CheckLimits& limits,
+                        std::vector<CheckFinding>& out) {
+    const caldata::ModelInfo* info = caldata::FindModel(model);
+    if (info == nullptr || !caldata::IsSingleTable(*info)) {
+        return;
+    }
+    const bool attenuator = info->kind == caldata::ModelKind::Attenuator;
+    const double limit = attenuator ? limits.decibels : limits.factorPoints;
+    const int valueCol = info->firstEditableColumn;
+    const std::string unit = attenuator ? " dB" : " percentage points";
+    for (const caldata::TableLine& line : caldata::ReadTableLines(grid, *info)) {
+        for (const caldata::InterpolationStretch& s :
+             caldata::InterpolationStretches(line, limit)) {
+            std::string text = "interpolation ";
+            if (attenuator) {
+                text += "at " + std::to_string(line.setting) + " dB ";
+            }
+            text += "may be off by up to " + FormatMask(s.estimate, attenuator ? "0.000" : "0.00") + unit + " (limit " +
+                    PlainDecimal(limit) + ") near " +
+                    caldata::TableFrequencyText(s.bend.hz, *info) + ": add a point between " +
+                    caldata::TableFrequencyText(s.from.hz, *info) + " and " +
+                    caldata::TableFrequencyText(s.to.hz, *info);
+            out.push_back(
+                {Where(page, pageName, s.bend.row), std::move(text), page, s.bend.row, valueCol});
+        }
+    }
+}
+
+// The checks of one page shown in `grid`.
+std::vector<CheckFinding> CheckPageOf(const CalGrid& grid, Family family, std::string_view model,
+                                      int page, const std::string& pageName,
+                                      const CheckLimits& limits) {
+    std::vector<CheckFinding> out;
+    const int keyCols = KeyColumns(family, page);
+    std::vector<Point> points;
+    bool hasReference = false;
+    const double reference = model == "PW30A" ? 0.05 : 50.0;
+
+    for (int r = 1; r < grid.Rows(); ++r) {
+        if (TrimBlanks(grid.TextMatrix(r, 0)).empty()) {
+            break;
+        }
+        Point point;
+        point.row = r;
+        bool keyOk = true;
+        for (int c = 0; c < grid.Cols(); ++c) {
+            if (!WantsNumber(family, page, c)) {
+                continue;
+            }
+            const std::string cell = grid.TextMatrix(r, c);
+            const std::string heading = TrimBlanks(grid.TextMatrix(0, c));
+            double v = 0;
+            // The power sensor and attenuator tables hold bare numbers.
+            const bool withUnit = family == Family::Capacitor || family == Family::Resistor;
+            if (!CellNumber(cell, v, withUnit)) {
+                // The capacitor sets' cells were checked in the file above.
+                if (family != Family::Capacitor) {
+                    out.push_back(
+                        {Where(page, pageName, r), NotANumber(heading, cell), page, r, c});
+                }
+                keyOk = keyOk && c >= keyCols;
+                continue;
+            }
+            if (c < keyCols) {
+                point.key.push_back(v);
+                point.text += (point.text.empty() ? "" : " / ") + TrimBlanks(cell);
+            }
+            if (family == Family::Sensor && c == 0 && v == reference) {
+                hasReference = true;
+            }
+            if (family == Family::Sensor && c == 1 && !(v > 0 && v <= 200)) {
+                out.push_back(
+                    {Where(page, pageName, r),
+                     "calibration factor " + TrimBlanks(cell) + " % is outside (0, 200] %", page, r,
+                     c});
+            }
+        }
+        if (keyCols == 0 || !keyOk) {
+            continue;
+        }
+        const Point* same = nullptr;
+        for (const Point& earlier : points) {
+            if (earlier.key == point.key) {
+                same = &earlier;
+                break;
+            }
+        }
+        if (same != nullptr) {
+            out.push_back(
+                {Where(page, pageName, r),
+                 "duplicate point " + point.text + " (as in row " + std::to_string(same->row) + ")",
+                 page, r, 0});
+        } else if (!points.empty() && !(points.back().key < point.key)) {
+            out.push_back({Where(page, pageName, r),
+                           (keyCols == 2 ? "setting / frequency " : "frequency ") + point.text +
+                               " is not above the row before (" + points.back().text + ")",
+                           page, r, 0});
+        }
+        points.push_back(std::move(point));
+    }
+    if (family == Family::Sensor && !hasReference) {
+        out.push_back(
+            {Where(page, pageName, 0),
+             model == "PW30A" ? "no 0.05 GHz (50 MHz) reference row" : "no 50 MHz reference row",
+             page, 0, -1});
+    }
+    CheckInterpolation(grid, model, page, pageName, limits, out);
+    return out;
 }
 
 }  // namespace
@@ -235,7 +350,7 @@ std::vector<CheckFinding> CheckHeaderDates(int calYear, int calMonth, int calDay
 }
 
 std::vector<CheckFinding> CheckTables(cifCaldata& data, std::string_view model,
-                                      std::string_view fileBytes) {
+                                      std::string_view fileBytes, const CheckLimits& limits) {
     std::vector<CheckFinding> out;
     const Family family = FamilyOf(model);
     if (family == Family::Unknown) {
@@ -264,75 +379,19 @@ std::vector<CheckFinding> CheckTables(cifCaldata& data, std::string_view model,
         const auto p = static_cast<std::int16_t>(page);
         MemoryGrid grid(6, 9000);
         data.GetCalData(p, grid);
-        const std::string pageName = data.GetCalPageName(p);
-        const int keyCols = KeyColumns(family, page);
-        std::vector<Point> points;
-        bool hasReference = false;
-        const double reference = model == "PW30A" ? 0.05 : 50.0;
-
-        for (int r = 1; r < grid.Rows(); ++r) {
-            if (TrimBlanks(grid.TextMatrix(r, 0)).empty()) {
-                break;
-            }
-            Point point;
-            point.row = r;
-            bool keyOk = true;
-            for (int c = 0; c < grid.Cols(); ++c) {
-                if (!WantsNumber(family, page, c)) {
-                    continue;
-                }
-                const std::string cell = grid.TextMatrix(r, c);
-                const std::string heading = TrimBlanks(grid.TextMatrix(0, c));
-                double v = 0;
-                // The power sensor and attenuator tables hold bare numbers.
-                const bool withUnit = family == Family::Capacitor || family == Family::Resistor;
-                if (!CellNumber(cell, v, withUnit)) {
-                    // The capacitor sets' cells were checked in the file above.
-                    if (family != Family::Capacitor) {
-                        out.push_back({Where(page, pageName, r), NotANumber(heading, cell)});
-                    }
-                    keyOk = keyOk && c >= keyCols;
-                    continue;
-                }
-                if (c < keyCols) {
-                    point.key.push_back(v);
-                    point.text += (point.text.empty() ? "" : " / ") + TrimBlanks(cell);
-                }
-                if (family == Family::Sensor && c == 0 && v == reference) {
-                    hasReference = true;
-                }
-                if (family == Family::Sensor && c == 1 && !(v > 0 && v <= 200)) {
-                    out.push_back(
-                        {Where(page, pageName, r),
-                         "calibration factor " + TrimBlanks(cell) + " % is outside (0, 200] %"});
-                }
-            }
-            if (keyCols == 0 || !keyOk) {
-                continue;
-            }
-            const Point* same = nullptr;
-            for (const Point& earlier : points) {
-                if (earlier.key == point.key) {
-                    same = &earlier;
-                    break;
-                }
-            }
-            if (same != nullptr) {
-                out.push_back({Where(page, pageName, r), "duplicate point " + point.text +
-                                                             " (as in row " +
-                                                             std::to_string(same->row) + ")"});
-            } else if (!points.empty() && !(points.back().key < point.key)) {
-                out.push_back({Where(page, pageName, r),
-                               (keyCols == 2 ? "setting / frequency " : "frequency ") + point.text +
-                                   " is not above the row before (" + points.back().text + ")"});
-            }
-            points.push_back(std::move(point));
-        }
-        if (family == Family::Sensor && !hasReference) {
-            out.push_back({Where(page, pageName, 0), model == "PW30A"
-                                                         ? "no 0.05 GHz (50 MHz) reference row"
-                                                         : "no 50 MHz reference row"});
-        }
+        std::vector<CheckFinding> found =
+            CheckPageOf(grid, family, model, page, data.GetCalPageName(p), limits);
+        out.insert(out.end(), std::make_move_iterator(found.begin()),
+                   std::make_move_iterator(found.end()));
     }
     return out;
+}
+
+std::vector<CheckFinding> CheckPage(const CalGrid& grid, std::string_view model, int page,
+                                    const std::string& pageName, const CheckLimits& limits) {
+    const Family family = FamilyOf(model);
+    if (family == Family::Unknown) {
+        return {};
+    }
+    return CheckPageOf(grid, family, model, page, pageName, limits);
 }

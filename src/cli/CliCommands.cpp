@@ -8,13 +8,17 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "caldata/CalGrid.h"
+#include "caldata/Interpolation.h"
+#include "caldata/Models.h"
 #include "caldata/TableCheck.h"
 #include "caldata/cifCaldata.h"
 #include "common/Dates.h"
+#include "common/NumberFormat.h"
 #include "common/Text.h"
 #include "overview/Calendar.h"
 #include "overview/DueList.h"
@@ -469,7 +473,8 @@ int Show(Context& cx, const std::string& model, const std::string& serial, Forma
     return kExitClean;
 }
 
-int Check(Context& cx, const std::string& model, const std::string& serial) {
+int Check(Context& cx, const std::string& model, const std::string& serial,
+          const CheckLimits& limits) {
     if (!CalibrationDirExists(cx)) {
         return kExitError;
     }
@@ -509,7 +514,8 @@ int Check(Context& cx, const std::string& model, const std::string& serial) {
                 if (!data) {
                     failed = true;
                 } else {
-                    const std::vector<CheckFinding> tables = CheckTables(*data, name, bytes);
+                    const std::vector<CheckFinding> tables =
+                        CheckTables(*data, name, bytes, limits);
                     findings.insert(findings.end(), tables.begin(), tables.end());
                 }
             }
@@ -527,6 +533,160 @@ int Check(Context& cx, const std::string& model, const std::string& serial) {
         return kExitError;
     }
     return found ? kExitFound : kExitClean;
+}
+
+namespace {
+
+// The attenuator setting asked for: a whole number of dB.
+bool ParseSetting(const std::string& text, int& setting) {
+    const std::string t = TrimBlanks(text);
+    const size_t n = NumberLength(t);
+    if (n == 0 || n != t.size()) {
+        return false;
+    }
+    const double v = NumericValue(t);
+    if (v != std::floor(v) || std::fabs(v) > 32767) {
+        return false;
+    }
+    setting = static_cast<int>(v);
+    return true;
+}
+
+std::string SettingsList(const std::vector<caldata::TableLine>& lines) {
+    std::string out;
+    for (const caldata::TableLine& line : lines) {
+        out += (out.empty() ? "" : ", ") + std::to_string(line.setting);
+    }
+    return out.empty() ? std::string("none") : out;
+}
+
+}  // namespace
+
+int Value(Context& cx, const std::string& model, const std::string& serial,
+          const std::string& frequency, const std::string& setting, Format format) {
+    const caldata::ModelInfo* info = caldata::FindModel(model);
+    if (info == nullptr || !caldata::IsSingleTable(*info)) {
+        cx.Error(model +
+                 ": value is for the power sensors and attenuators, whose tables a "
+                 "meter interpolates");
+        return kExitError;
+    }
+    const bool attenuator = info->kind == caldata::ModelKind::Attenuator;
+    double hz = 0;
+    std::string why;
+    if (!caldata::ParseFrequencyText(frequency, hz, why)) {
+        cx.Error(why);
+        return kExitError;
+    }
+    int wanted = 0;
+    if (!setting.empty() && !attenuator) {
+        cx.Error(model + " is a power sensor: its table has no settings; leave out --setting");
+        return kExitError;
+    }
+    if (!setting.empty() && !ParseSetting(setting, wanted)) {
+        cx.Error("--setting wants a whole number of dB, not " + setting);
+        return kExitError;
+    }
+    if (!CalibrationDirExists(cx)) {
+        return kExitError;
+    }
+    const std::string folder = ModelFolder(cx, model);
+    if (folder.empty()) {
+        return kExitError;
+    }
+    const std::vector<CalListEntry> files = ListCalFiles(folder);
+    const auto entry = std::find_if(files.begin(), files.end(), [&](const CalListEntry& e) {
+        return Latin1ToUtf8(e.SerialNumber) == serial;
+    });
+    if (entry == files.end()) {
+        cx.Error("no calibration file of " + model + " with the serial number " + serial + " in " +
+                 folder);
+        return kExitError;
+    }
+    std::string bytes;
+    const std::unique_ptr<cifCaldata> data = LoadFile(cx, model, entry->Path, bytes);
+    if (!data) {
+        return kExitError;
+    }
+    MemoryGrid grid(3, 9000);
+    data->GetCalData(0, grid);
+    const std::vector<caldata::TableLine> lines = caldata::ReadTableLines(grid, *info);
+    const caldata::TableLine* line = nullptr;
+    if (!attenuator) {
+        line = &lines.front();
+    } else if (setting.empty()) {
+        if (lines.size() != 1) {
+            cx.Error(entry->Path + ": the table has the settings " + SettingsList(lines) +
+                     " dB; choose one with --setting");
+            return kExitError;
+        }
+        line = &lines.front();
+    } else {
+        for (const caldata::TableLine& l : lines) {
+            if (l.setting == wanted) {
+                line = &l;
+            }
+        }
+        if (line == nullptr) {
+            cx.Error(entry->Path + ": the table has no points at the setting " +
+                     std::to_string(wanted) + " dB (settings: " + SettingsList(lines) + ")");
+            return kExitError;
+        }
+    }
+    const caldata::ValueAt at = caldata::InterpolateAt(line->points, hz);
+    if (at.where == caldata::ValueAt::Where::Empty) {
+        cx.Error(entry->Path + ": the table has no points to take a value from");
+        return kExitError;
+    }
+
+    const std::string unit(caldata::ValueUnit(*info));
+    const std::string value = caldata::ValueText(at.value, *info);
+    const std::string freqText = caldata::TableFrequencyText(hz, *info);
+    const auto fText = [&](const caldata::TablePoint& p) {
+        return caldata::TableFrequencyText(p.hz, *info);
+    };
+    std::string where;
+    std::string detail;
+    switch (at.where) {
+        case caldata::ValueAt::Where::AtPoint:
+            where = "point";
+            detail = "the point of row " + std::to_string(at.lower.row);
+            break;
+        case caldata::ValueAt::Where::Between:
+            where = "between";
+            detail = "between " + fText(at.lower) + " and " + fText(at.upper);
+            break;
+        case caldata::ValueAt::Where::Below:
+        case caldata::ValueAt::Where::Above:
+            where = "outside";
+            detail = "outside the table: the value at " + fText(at.lower);
+            break;
+        case caldata::ValueAt::Where::Empty:
+            break;
+    }
+    const std::string settingText = attenuator ? std::to_string(line->setting) : std::string();
+    switch (format) {
+        case Format::Table:
+            cx.out += value + " " + unit + " at " +
+                      (attenuator ? settingText + " dB, " : std::string()) + freqText + " (" +
+                      detail + ")\n";
+            break;
+        case Format::Csv:
+            cx.out += CsvRecord({"model", "serial", "setting [dB]", "frequency [Hz]", "value",
+                                 "unit", "where", "lower [Hz]", "upper [Hz]"});
+            cx.out += CsvRecord({model, serial, settingText, PlainDecimal(hz), value, unit, where,
+                                 PlainDecimal(at.lower.hz), PlainDecimal(at.upper.hz)});
+            break;
+        case Format::Json:
+            cx.out += "{\"model\": " + JsonString(model) + ", \"serial\": " + JsonString(serial) +
+                      ", \"setting\": " + (attenuator ? settingText : std::string("null")) +
+                      ", \"frequencyHz\": " + PlainDecimal(hz) + ", \"value\": " + value +
+                      ", \"unit\": " + JsonString(unit) + ", \"where\": " + JsonString(where) +
+                      ", \"lowerHz\": " + PlainDecimal(at.lower.hz) +
+                      ", \"upperHz\": " + PlainDecimal(at.upper.hz) + "}\n";
+            break;
+    }
+    return at.Outside() ? kExitFound : kExitClean;
 }
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "caldata/TableCheck.h"
 #include "platform/Clock.h"
 
 namespace cli {
@@ -39,6 +40,16 @@ int Due(Context& cx, int withinDays, Format format, bool needsAction = false);
 int List(Context& cx, const std::string& model, Format format = Format::Table);
 int Show(Context& cx, const std::string& model, const std::string& serial, Format format);
 // An empty model checks every model, an empty serial every file of the model.
-int Check(Context& cx, const std::string& model, const std::string& serial);
+int Check(Context& cx, const std::string& model, const std::string& serial,
+          const CheckLimits& limits = {});
+
+// The value a power meter takes from a power sensor's or attenuator's table
+// at a frequency ("2.45 GHz", "2450 MHz", "2450000000"): linear between the
+// two neighbouring points, the stored value at a point, the end value outside
+// the table. `setting` picks an attenuator's setting (in dB; empty when not
+// given, allowed only when the table has one setting). Exit status 1 when the
+// frequency lies outside the table.
+int Value(Context& cx, const std::string& model, const std::string& serial,
+          const std::string& frequency, const std::string& setting, Format format);
 
 }  // namespace cli

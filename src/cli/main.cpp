@@ -87,13 +87,29 @@ const std::vector<Command>& Commands() {
          {"format"},
          {"table", "csv", "json"}},
         {"check",
-         "check [MODEL [SERIAL]]",
+         "check [MODEL [SERIAL]] [--cf-limit POINTS] [--db-limit DB]",
          "Table and date checks of the calibration files; exit status 1 when anything\n"
-         "is found.\n",
+         "is found. The interpolation check asks for one more point where the straight\n"
+         "line between two points of a power sensor or attenuator table may be off by\n"
+         "more than 0.5 percentage point of calibration factor or 0.05 dB (or the\n"
+         "limits given): half the distance of a point from the line through its two\n"
+         "neighbours.\n",
          0,
          2,
-         {},
+         {"cf-limit", "db-limit"},
          {}},
+        {"value",
+         "value MODEL SERIAL FREQUENCY [--setting DB] [--format table|csv|json]",
+         "The value a power meter takes from a power sensor's or attenuator's table at\n"
+         "FREQUENCY, given with or without a unit (\"2.45 GHz\", 2450MHz, 2450000000 in\n"
+         "Hz): linear in frequency between the two neighbouring points, the stored value\n"
+         "at a point, and outside the table the end value, with the words \"outside the\n"
+         "table\". An attenuator's setting is chosen with --setting (needed when the table\n"
+         "has several). Exit status 1 when the frequency lies outside the table.\n",
+         3,
+         3,
+         {"setting", "format"},
+         {"table", "csv", "json"}},
     };
     return commands;
 }
@@ -128,6 +144,20 @@ std::string OptionLines(const std::vector<const QCommandLineOption*>& options) {
         out += "  " + names + std::string(width - names.size() + 2, ' ') + text + "\n";
     }
     return out;
+}
+
+// A limit option's value, when given: a number above 0.
+bool ReadLimit(const QCommandLineParser& parser, const QCommandLineOption& option, double& limit) {
+    if (!parser.isSet(option)) {
+        return true;
+    }
+    bool ok = false;
+    const double value = parser.value(option).toDouble(&ok);
+    if (!ok || !(value > 0)) {
+        return false;
+    }
+    limit = value;
+    return true;
 }
 
 }  // namespace
@@ -175,14 +205,28 @@ int main(int argc, char** argv) {
     const QCommandLineOption needsAction(
         QStringLiteral("needs-action"),
         QStringLiteral("due: only what is overdue or due soon; nothing when nothing is."));
-    parser.addOptions({calDir, stationDir, within, format, today, needsAction});
+    const QCommandLineOption setting(
+        QStringLiteral("setting"),
+        QStringLiteral("value: the attenuator setting in dB (needed when the table has several)."),
+        QStringLiteral("dB"));
+    const QCommandLineOption cfLimit(
+        QStringLiteral("cf-limit"),
+        QStringLiteral("check: interpolation limit of the power sensors in percentage points of "
+                       "calibration factor (default 0.5)."),
+        QStringLiteral("points"));
+    const QCommandLineOption dbLimit(
+        QStringLiteral("db-limit"),
+        QStringLiteral("check: interpolation limit of the attenuators in dB (default 0.05)."),
+        QStringLiteral("dB"));
+    parser.addOptions(
+        {calDir, stationDir, within, format, today, needsAction, setting, cfLimit, dbLimit});
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("due, list, show, check or help."));
+                                 QStringLiteral("due, list, show, check, value or help."));
     parser.addPositionalArgument(QStringLiteral("arguments"),
                                  QStringLiteral("The command's arguments."),
                                  QStringLiteral("[...]"));
-    const std::vector<const QCommandLineOption*> commandOptions = {&within, &format, &today,
-                                                                   &needsAction};
+    const std::vector<const QCommandLineOption*> commandOptions = {
+        &within, &format, &today, &needsAction, &setting, &cfLimit, &dbLimit};
 
     if (!parser.parse(QCoreApplication::arguments())) {
         return Fail(parser.errorText());
@@ -313,7 +357,17 @@ int main(int argc, char** argv) {
     } else if (name == QLatin1String("show")) {
         status = cli::Show(cx, model(1), args[2].toStdString(), chosenFormat);
     } else if (name == QLatin1String("check")) {
-        status = cli::Check(cx, model(1), extra == 2 ? args[2].toStdString() : std::string());
+        CheckLimits limits;
+        if (!ReadLimit(parser, cfLimit, limits.factorPoints) ||
+            !ReadLimit(parser, dbLimit, limits.decibels)) {
+            return Fail(QStringLiteral("--cf-limit and --db-limit want a number above 0"));
+        }
+        status =
+            cli::Check(cx, model(1), extra == 2 ? args[2].toStdString() : std::string(), limits);
+    } else if (name == QLatin1String("value")) {
+        status = cli::Value(cx, model(1), args[2].toStdString(), args[3].toStdString(),
+                            parser.isSet(setting) ? parser.value(setting).toStdString() : "",
+                            chosenFormat);
     }
     Write(stdout, cx.out);
     Write(stderr, cx.err);

@@ -58,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TableCase{"a sound power sensor table",
                   "PW20A",
-                  {Pw("     0.1", "   98.5"), kRef, Pw("    1000", "   97.2"), "!End"},
+                  {Pw("     0.1", "   99.9"), kRef, Pw("    1000", "   97.2"), "!End"},
                   {}},
         TableCase{"frequency going down",
                   "PW20A",
-                  {Pw("     0.1", "   98.5"), Pw("    1000", "   97.2"), kRef, "!End"},
+                  {Pw("     0.1", "   99.9"), Pw("    1000", "   97.2"), kRef, "!End"},
                   {"page 1, row 3: frequency 50 is not above the row before (1000)"}},
         TableCase{"a repeated point, also written differently",
                   "PW20A",
@@ -86,7 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
                    Pw("    2000", "  200.1"), Pw("    3000", "   -3.0"), "!End"},
                   {"page 1, row 1: calibration factor 0.0 % is outside (0, 200] %",
                    "page 1, row 4: calibration factor 200.1 % is outside (0, 200] %",
-                   "page 1, row 5: calibration factor -3.0 % is outside (0, 200] %"}},
+                   "page 1, row 5: calibration factor -3.0 % is outside (0, 200] %",
+                   // Values so far apart bend the curve as well.
+                   "page 1, row 2: interpolation may be off by up to 45.01 percentage points "
+                   "(limit 0.5) near 50 MHz: add a point between 0.1 MHz and 50 MHz",
+                   "page 1, row 2: interpolation may be off by up to 45.01 percentage points "
+                   "(limit 0.5) near 50 MHz: add a point between 50 MHz and 1000 MHz",
+                   "page 1, row 4: interpolation may be off by up to 50.80 percentage points "
+                   "(limit 0.5) near 2000 MHz: add a point between 1000 MHz and 2000 MHz",
+                   "page 1, row 4: interpolation may be off by up to 50.80 percentage points "
+                   "(limit 0.5) near 2000 MHz: add a point between 2000 MHz and 3000 MHz"}},
         TableCase{"a cell that is not a number, and an empty one",
                   "PW20A",
                   {kRef, Pw("    1000", "  97,2x"), Pw("    2GHz", "   97.2"),
@@ -94,6 +103,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {"page 1, row 2: \"Calibration factor[%]\": \"97,2x\" is not a number",
                    "page 1, row 3: \"Frequency  [MHz]\": \"2GHz\" is not a number",
                    "page 1, row 4: \"Calibration factor[%]\" is empty, a number is wanted"}},
+        TableCase{"a smooth curve needs no further point",
+                  "PW20A",
+                  {kRef, Pw("    1000", "   99.0"), Pw("    2000", "   98.0"),
+                   Pw("    3000", "   97.2"), Pw("    4000", "   96.0"), "!End"},
+                  {}},
+        // At 3000 MHz the line through 2000 and 4000 MHz gives 97.0: half of
+        // 2.0 is 1.00. At 2000 MHz the estimate is exactly 0.5: not past it.
+        TableCase{"one point too far from its neighbours",
+                  "PW20A",
+                  {kRef, Pw("    1000", "   99.0"), Pw("    2000", "   98.0"),
+                   Pw("    3000", "   95.0"), Pw("    4000", "   96.0"), "!End"},
+                  {"page 1, row 4: interpolation may be off by up to 1.00 percentage points "
+                   "(limit 0.5) near 3000 MHz: add a point between 2000 MHz and 3000 MHz",
+                   "page 1, row 4: interpolation may be off by up to 1.00 percentage points "
+                   "(limit 0.5) near 3000 MHz: add a point between 3000 MHz and 4000 MHz"}},
+        // At 10 MHz: the line through 1 and 50 MHz gives 10.0018367..., half
+        // the distance is 0.0991; the 20 dB setting is straight.
+        TableCase{"an attenuator setting that bends",
+                  "AT50G",
+                  {"* 10  :   1.00E05   :  10.0000", "* 10  :   1.00E06   :  10.0000",
+                   "* 10  :   1.00E07   :  10.2000", "* 10  :   5.00E07   :  10.0100",
+                   "* 20  :   1.00E05   :  20.0000", "* 20  :   1.00E06   :  20.0100",
+                   "* 20  :   1.00E07   :  20.0200", "!End"},
+                  {"page 1, row 3: interpolation at 10 dB may be off by up to 0.099 dB (limit "
+                   "0.05) near 10 MHz: add a point between 1 MHz and 10 MHz",
+                   "page 1, row 3: interpolation at 10 dB may be off by up to 0.099 dB (limit "
+                   "0.05) near 10 MHz: add a point between 10 MHz and 50 MHz"}},
         TableCase{"attenuator settings and frequencies in order",
                   "AT50H",
                   {"* 10  :   5.00E07   :  10.0123", "* 10  :   1.00E09   :  10.0456",
