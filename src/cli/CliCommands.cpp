@@ -678,12 +678,19 @@ int Value(Context& cx, const std::string& model, const std::string& serial,
                                  PlainDecimal(at.lower.hz), PlainDecimal(at.upper.hz)});
             break;
         case Format::Json:
-            cx.out += "{\"model\": " + JsonString(model) + ", \"serial\": " + JsonString(serial) +
-                      ", \"setting\": " + (attenuator ? settingText : std::string("null")) +
-                      ", \"frequencyHz\": " + PlainDecimal(hz) + ", \"value\": " + value +
-                      ", \"unit\": " + JsonString(unit) + ", \"where\": " + JsonString(where) +
-                      ", \"lowerHz\": " + PlainDecimal(at.lower.hz) +
-                      ", \"upperHz\": " + PlainDecimal(at.upper.hz) + "}\n";
+            WriteJson(
+                QJsonObject{{"model", Q(model)},
+                            {"serial", Q(serial)},
+                            {"setting", attenuator ? QJsonValue(line->setting) : QJsonValue()},
+                            {"frequencyHz", hz},
+                            {"value", at.value},
+                            {"unit", Q(unit)},
+                            {"where", Q(where)},
+                            {"lowerHz", at.lower.hz},
+                            {"upperHz", at.upper.hz}},
+                cx.out);
+            break;
+        case Format::Ics:
             break;
     }
     return at.Outside() ? kExitFound : kExitClean;

@@ -194,9 +194,18 @@ TEST_F(CliValueTest, CsvAndJson) {
     r = Cli({"value", "AT50H", "99042", "2 GHz", "--setting", "10", "--format", "json"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
-              "{\"model\": \"AT50H\", \"serial\": \"99042\", \"setting\": 10, \"frequencyHz\": "
-              "2000000000, \"value\": 10.0456, \"unit\": \"dB\", \"where\": \"outside\", "
-              "\"lowerHz\": 1000000000, \"upperHz\": 1000000000}\n");
+              "{\n    \"frequencyHz\": 2000000000,\n    \"lowerHz\": 1000000000,\n"
+              "    \"model\": \"AT50H\",\n    \"serial\": \"99042\",\n    \"setting\": 10,\n"
+              "    \"unit\": \"dB\",\n    \"upperHz\": 1000000000,\n    \"value\": 10.0456,\n"
+              "    \"where\": \"outside\"\n}\n");
+    // Between two points the value is given whole, not as shown.
+    r = Cli({"value", "AT50H", "99042", "500 MHz", "--setting", "10", "--format", "json"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\"value\": 10.02807368421"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"setting\": 10,"), std::string::npos) << r.out;
+    r = Cli({"value", "PW20A", "2702A12345", "1 GHz", "--format", "json"});
+    EXPECT_NE(r.out.find("\"setting\": null,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"where\": \"point\""), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "");
 }
 
