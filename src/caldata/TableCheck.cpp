@@ -202,8 +202,8 @@ void CheckInterpolation(const CalGrid& grid, std::string_view model, int page,
             if (attenuator) {
                 text += "at " + std::to_string(line.setting) + " dB ";
             }
-            text += "may be off by up to " + FormatMask(s.estimate, attenuator ? "0.000" : "0.00") + unit + " (limit " +
-                    PlainDecimal(limit) + ") near " +
+            text += "may be off by up to " + FormatMask(s.estimate, attenuator ? "0.000" : "0.00") +
+                    unit + " (limit " + PlainDecimal(limit) + ") near " +
                     caldata::TableFrequencyText(s.bend.hz, *info) + ": add a point between " +
                     caldata::TableFrequencyText(s.from.hz, *info) + " and " +
                     caldata::TableFrequencyText(s.to.hz, *info);
