@@ -84,6 +84,17 @@ bool CalibrationDirExists(Context& cx) {
     return false;
 }
 
+// A command-line text (UTF-8) as the files' 8-bit Latin-1; characters beyond
+// Latin-1 become "?", which no serial number's file name holds.
+std::string Utf8ToLatin1(const std::string& utf8) {
+    std::string out;
+    const QString text = Q(utf8);
+    for (const QChar c : text) {
+        out.push_back(c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?');
+    }
+    return out;
+}
+
 // The model's folder, or "" (error told) when there is none.
 std::string ModelFolder(Context& cx, const std::string& model) {
     const std::string folder = ModelFolderPath(cx.calibrationDir, model);
@@ -256,6 +267,10 @@ int Due(Context& cx, int withinDays, Format format, bool needsAction) {
     for (const std::string& e : report.errors) {
         cx.Error(e);
     }
+    // Nothing is passed over in silence: the run could not look at these.
+    for (const UnlistedFile& u : report.unlisted) {
+        cx.Error(UnlistedText(u));
+    }
     if (needsAction) {
         order.erase(std::remove_if(order.begin(), order.end(),
                                    [&](size_t i) { return !NeedsAttention(report.rows[i]); }),
@@ -310,7 +325,7 @@ int Due(Context& cx, int withinDays, Format format, bool needsAction) {
             }
         }
     }
-    if (!report.errors.empty()) {
+    if (!report.errors.empty() || !report.unlisted.empty()) {
         return kExitError;
     }
     const bool attention = std::any_of(report.rows.begin(), report.rows.end(), NeedsAttention);
@@ -342,7 +357,11 @@ int List(Context& cx, const std::string& model, Format format) {
     if (folder.empty()) {
         return kExitError;
     }
-    const std::vector<CalListEntry> files = ListCalFiles(folder);
+    std::vector<UnlistedFile> unlisted;
+    const std::vector<CalListEntry> files = ListCalFiles(folder, &unlisted);
+    for (const UnlistedFile& u : unlisted) {
+        cx.Error(UnlistedText(u));
+    }
     switch (format) {
         case Format::Json: {
             QJsonArray list;
@@ -375,7 +394,7 @@ int List(Context& cx, const std::string& model, Format format) {
             break;
         }
     }
-    return kExitClean;
+    return unlisted.empty() ? kExitClean : kExitError;
 }
 
 int Show(Context& cx, const std::string& model, const std::string& serial, Format format) {
@@ -386,11 +405,31 @@ int Show(Context& cx, const std::string& model, const std::string& serial, Forma
     if (folder.empty()) {
         return kExitError;
     }
-    const std::vector<CalListEntry> files = ListCalFiles(folder);
+    std::vector<UnlistedFile> unlisted;
+    const std::vector<CalListEntry> files = ListCalFiles(folder, &unlisted);
     const auto entry = std::find_if(files.begin(), files.end(), [&](const CalListEntry& e) {
         return Latin1ToUtf8(e.SerialNumber) == serial;
     });
     if (entry == files.end()) {
+        // The serial number's own file may be there but unreadable: say why.
+        const std::string wanted = CalFileName(Utf8ToLatin1(serial)).substr(2);
+        const auto own = std::find_if(unlisted.begin(), unlisted.end(), [&](const UnlistedFile& u) {
+            const std::string name = u.Path.substr(u.Path.rfind('/') + 1);
+            return name.size() >= 2 && name.substr(2) == wanted;
+        });
+        if (own != unlisted.end()) {
+            cx.Error("cannot show " + model + " " + serial + ": " + UnlistedText(*own));
+            return kExitError;
+        }
+        if (!unlisted.empty()) {
+            cx.Error("no calibration file of " + model +
+                     " that could be read has the serial number " + serial +
+                     "; these could not be read:");
+            for (const UnlistedFile& u : unlisted) {
+                cx.Error(UnlistedText(u));
+            }
+            return kExitError;
+        }
         cx.Error("no calibration file of " + model + " with the serial number " + serial + " in " +
                  folder);
         return kExitError;
@@ -499,7 +538,14 @@ int Check(Context& cx, const std::string& model, const std::string& serial,
     bool serialSeen = serial.empty();
     for (const std::string& name : models) {
         const bool known = CreateCalData(name) != nullptr;
-        for (const CalListEntry& e : ListCalFiles(ModelFolderPath(cx.calibrationDir, name))) {
+        std::vector<UnlistedFile> unlisted;
+        const std::vector<CalListEntry> files =
+            ListCalFiles(ModelFolderPath(cx.calibrationDir, name), &unlisted);
+        for (const UnlistedFile& u : unlisted) {
+            cx.Error(UnlistedText(u));
+            failed = true;
+        }
+        for (const CalListEntry& e : files) {
             if (!serial.empty() && Latin1ToUtf8(e.SerialNumber) != serial) {
                 continue;
             }

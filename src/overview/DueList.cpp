@@ -68,12 +68,27 @@ bool HasEmptyDueLine(const std::string& path) {
 }
 
 std::vector<StationInstrument> ReadStations(const std::string& stationDir,
-                                            std::vector<std::string>& errors) {
+                                            std::vector<std::string>& errors,
+                                            std::vector<UnlistedFile>& unlisted) {
     std::vector<StationInstrument> out;
+    // What the record listing passes over: anything in a station folder that
+    // is neither a regular file nor a folder (a pipe, a device, a link that
+    // leads nowhere).
+    for (const std::string& station : ListStations(stationDir)) {
+        const std::string folder = StationFolderPath(stationDir, station);
+        for (const platform::DirEntry& e : platform::ListFolder(folder)) {
+            if (!e.isFile && !e.isFolder && e.name != kIndexFileName) {
+                const std::string path = platform::JoinPath(folder, e.name);
+                unlisted.push_back({path, platform::UnreadableReason(path)});
+            }
+        }
+    }
     for (const StationRecordEntry& e : ListStationRecords(stationDir)) {
         if (!e.loaded) {
             // An empty record holds nothing; one that has bytes could not be read.
-            if (platform::FileSizeOf(e.path) != 0) {
+            if (std::string why = platform::UnreadableReason(e.path); !why.empty()) {
+                unlisted.push_back({e.path, std::move(why)});
+            } else if (platform::FileSizeOf(e.path) != 0) {
                 errors.push_back("The station record " + e.path + " could not be read.");
             }
             continue;
@@ -94,6 +109,21 @@ std::vector<StationInstrument> ReadStations(const std::string& stationDir,
     return out;
 }
 
+DueRow UnlistedRow(DueSource source, const std::string& model, const std::string& station,
+                   const UnlistedFile& file) {
+    DueRow row;
+    row.source = source;
+    row.model = model;
+    row.status = DueStatus::NotRead;
+    if (!station.empty()) {
+        row.stations = {station};
+    }
+    row.path = file.Path;
+    const std::string name = file.Path.substr(file.Path.rfind('/') + 1);
+    row.problem = NameToUtf8(name) + " was passed over: " + NameToUtf8(file.Reason);
+    return row;
+}
+
 }  // namespace
 
 const char* DueStatusText(DueStatus status) {
@@ -104,6 +134,8 @@ const char* DueStatusText(DueStatus status) {
             return "Due soon";
         case DueStatus::Ok:
             return "OK";
+        case DueStatus::NotRead:
+            return "Not read";
         case DueStatus::NoDueDate:
             break;
     }
@@ -158,9 +190,10 @@ DueReport BuildDueReport(const DueOptions& options) {
     }
 
     std::vector<StationInstrument> instruments;
+    std::vector<UnlistedFile> stationUnlisted;
     if (!options.stationDir.empty()) {
         if (platform::IsFolder(options.stationDir)) {
-            instruments = ReadStations(options.stationDir, report.errors);
+            instruments = ReadStations(options.stationDir, report.errors, stationUnlisted);
         } else {
             report.errors.push_back("The station data directory " + options.stationDir +
                                     " does not exist.");
@@ -181,7 +214,9 @@ DueReport BuildDueReport(const DueOptions& options) {
         }
         const std::string model = ToUpperAscii(m.name);
         const std::string modelText = NameToUtf8(model);
-        for (CalListEntry& e : ListCalFiles(platform::JoinPath(options.calibrationDir, m.name))) {
+        const size_t firstUnlisted = report.unlisted.size();
+        for (CalListEntry& e :
+             ListCalFiles(platform::JoinPath(options.calibrationDir, m.name), &report.unlisted)) {
             DueRow row;
             row.model = modelText;
             row.serial = Latin1ToUtf8(e.SerialNumber);
@@ -196,6 +231,12 @@ DueReport BuildDueReport(const DueOptions& options) {
                 }
             }
             report.rows.push_back(std::move(row));
+        }
+        if (options.unlistedRows) {
+            for (size_t i = firstUnlisted; i < report.unlisted.size(); ++i) {
+                report.rows.push_back(
+                    UnlistedRow(DueSource::CalibrationFile, modelText, {}, report.unlisted[i]));
+            }
         }
     }
 
@@ -212,13 +253,25 @@ DueReport BuildDueReport(const DueOptions& options) {
             row.path = s.path;
             report.rows.push_back(std::move(row));
         }
+        if (options.unlistedRows) {
+            for (const UnlistedFile& u : stationUnlisted) {
+                // The station is the folder the record lies in.
+                const std::string folder = u.Path.substr(0, u.Path.rfind('/'));
+                const std::string station = folder.substr(folder.rfind('/') + 1);
+                report.rows.push_back(
+                    UnlistedRow(DueSource::StationRecord, {}, NameToUtf8(station), u));
+            }
+        }
     }
+    report.unlisted.insert(report.unlisted.end(), stationUnlisted.begin(), stationUnlisted.end());
     return report;
 }
 
 void ApplyWithin(std::vector<DueRow>& rows, int withinDays) {
     for (DueRow& row : rows) {
-        row.status = StatusOf(row.daysLeft, withinDays);
+        if (row.status != DueStatus::NotRead) {
+            row.status = StatusOf(row.daysLeft, withinDays);
+        }
     }
 }
 
@@ -227,7 +280,11 @@ std::vector<size_t> DaysLeftOrder(const std::vector<DueRow>& rows) {
     std::vector<std::pair<long long, size_t>> keys;
     keys.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        const long long key = rows[i].daysLeft ? *rows[i].daysLeft : (1LL << 40);
+        // Files that could not be read first (nothing is known of them), rows
+        // without a due date last.
+        const long long key = rows[i].status == DueStatus::NotRead ? -(1LL << 40)
+                              : rows[i].daysLeft                   ? *rows[i].daysLeft
+                                                                   : (1LL << 40);
         keys.emplace_back(key, i);
     }
     std::sort(keys.begin(), keys.end());

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "store/CalStore.h"
 
-enum class DueStatus { Overdue, DueSoon, Ok, NoDueDate };
+enum class DueStatus { Overdue, DueSoon, Ok, NoDueDate, NotRead };
 
-// "Overdue", "Due soon", "OK", "No due date".
+// "Overdue", "Due soon", "OK", "No due date", "Not read".
 const char* DueStatusText(DueStatus status);
 
 // Whole days from `today` to the given date: negative when it has passed, 0
@@ -47,6 +48,9 @@ struct DueRow {
     // order. A station record: its own station.
     std::vector<std::string> stations;
     std::string path;  // the file, in the host's encoding
+    // What is wrong with the row beyond its dates: why the file could not be
+    // read ("SN00001 was passed over: no read permission").
+    std::string problem;
 };
 
 struct DueOptions {
@@ -55,6 +59,9 @@ struct DueOptions {
     platform::CalendarDate today;
     int withinDays = 30;
     bool stationRecordRows = false;  // add one row per station record
+    // Add a row (status "Not read", the reason as its problem) for every file
+    // the listing passed over.
+    bool unlistedRows = false;
 };
 
 struct DueReport {
@@ -62,15 +69,21 @@ struct DueReport {
     // One line per folder or file that could not be read; the rows hold what
     // could.
     std::vector<std::string> errors;
+    // The files named like calibration files, and the entries of station
+    // folders, that could not be read, with the reason: calibration files in
+    // listing order, then station records.
+    std::vector<UnlistedFile> unlisted;
 };
 
 // The rows in listing order (models, then files; station records after them).
 DueReport BuildDueReport(const DueOptions& options);
 
-// Sets every row's status again for another "due within" number of days.
+// Sets every row's status again for another "due within" number of days
+// (rows of files that could not be read keep theirs).
 void ApplyWithin(std::vector<DueRow>& rows, int withinDays);
 
-// Fewest days left first, rows without a due date last; ties keep their order.
+// Files that could not be read first, then fewest days left, rows without a
+// due date last; ties keep their order.
 void SortByDaysLeft(std::vector<DueRow>& rows);
 // The same order as indexes into `rows`, leaving the rows where they are.
 std::vector<size_t> DaysLeftOrder(const std::vector<DueRow>& rows);

@@ -60,11 +60,15 @@ Result TooLarge(const std::string& path, long long size) {
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 Result OpenRegularFile(FileOps& ops, const std::string& path, int& fd, struct stat& info,
-                       int folderFd = -1, const char* name = nullptr) {
+                       int folderFd = -1, const char* name = nullptr, int* openError = nullptr) {
     fd = name != nullptr ? ops.OpenAt(folderFd, name, kReadFlags, 0)
                          : ops.Open(path.c_str(), kReadFlags, 0);
     if (fd < 0) {
-        return Result::Fail("Cannot open " + path + ": " + Why(errno));
+        const int error = errno;
+        if (openError != nullptr) {
+            *openError = error;
+        }
+        return Result::Fail("Cannot open " + path + ": " + Why(error));
     }
     Result r = Result::Ok();
     if (ops.Fstat(fd, &info) != 0) {
@@ -107,6 +111,48 @@ Result ReadOpenFile(FileOps& ops, int fd, const std::string& path, long long siz
     buffer.resize(got);
     whole = got < want || want == static_cast<size_t>(size);
     return r;
+}
+
+// What a name of an open folder is when it is no regular file, as the end of
+// "... was passed over: ": "it is a named pipe", "it is a link to a device".
+std::string KindReason(int folderFd, const char* name) {
+    struct stat own {};
+    const bool link =
+        ::fstatat(folderFd, name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
+    struct stat info {};
+    if (::fstatat(folderFd, name, &info, 0) != 0) {
+        const int error = errno;
+        if (link && (error == ENOENT || error == ENOTDIR)) {
+            return "it is a link that leads nowhere";
+        }
+        return "it cannot be looked at (" + Why(error) + ")";
+    }
+    const char* what = S_ISFIFO(info.st_mode)                           ? "a named pipe"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                       : S_ISSOCK(info.st_mode)                         ? "a socket"
+                       : S_ISDIR(info.st_mode)                          ? "a folder"
+                       : S_ISREG(info.st_mode)                          ? "a file"
+                                                                        : "no regular file";
+    return std::string(link ? "it is a link to " : "it is ") + what;
+}
+
+// Why a regular file of an open folder could not be opened for reading.
+std::string OpenReason(int folderFd, const char* name, int openError) {
+    if (openError == EACCES || openError == EPERM) {
+        return "no read permission";
+    }
+    struct stat info {};
+    if (::fstatat(folderFd, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) {
+        return KindReason(folderFd, name);
+    }
+    if (info.st_size > kMaxFileBytes) {
+        return "it is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB (" +
+               std::to_string(static_cast<long long>(info.st_size)) + " bytes)";
+    }
+    if (openError != 0) {
+        return "it cannot be opened (" + Why(openError) + ")";
+    }
+    return "it cannot be read";
 }
 
 // The entries of an open folder, in listing order.
@@ -167,7 +213,8 @@ std::vector<DirEntry> ListFolder(std::string_view folder) {
 
 void ReadFolderFileStarts(
     std::string_view folder, size_t limit, const std::function<bool(const DirEntry&)>& wanted,
-    const std::function<void(const DirEntry&, std::string_view bytes, bool whole)>& take) {
+    const std::function<void(const DirEntry&, std::string_view bytes, bool whole)>& take,
+    std::vector<PassedOver>* passed) {
     const std::string path(folder);
     DIR* dir = path.empty() ? nullptr : ::opendir(path.c_str());
     if (dir == nullptr) {
@@ -177,18 +224,35 @@ void ReadFolderFileStarts(
     std::string buffer;
     buffer.reserve(limit);
     for (const DirEntry& e : ReadEntries(dir)) {
-        if (!e.isFile || !wanted(e)) {
+        if (e.isFolder || !wanted(e)) {
+            continue;
+        }
+        if (!e.isFile) {
+            if (passed != nullptr) {
+                passed->push_back({e.name, KindReason(::dirfd(dir), e.name.c_str())});
+            }
             continue;
         }
         // Opened relative to the open folder: the path is walked only once.
         int fd = -1;
         struct stat info {};
         bool whole = false;
-        if (OpenRegularFile(ops, e.name, fd, info, ::dirfd(dir), e.name.c_str()) &&
-            ReadOpenFile(ops, fd, e.name, static_cast<long long>(info.st_size), limit, buffer,
-                         whole)) {
-            take(e, buffer, whole);
+        int openError = 0;
+        if (!OpenRegularFile(ops, e.name, fd, info, ::dirfd(dir), e.name.c_str(), &openError)) {
+            if (passed != nullptr) {
+                passed->push_back({e.name, OpenReason(::dirfd(dir), e.name.c_str(), openError)});
+            }
+            continue;
         }
+        if (const Result read = ReadOpenFile(ops, fd, e.name, static_cast<long long>(info.st_size),
+                                             limit, buffer, whole);
+            !read) {
+            if (passed != nullptr) {
+                passed->push_back({e.name, "it cannot be read (" + read.message + ")"});
+            }
+            continue;
+        }
+        take(e, buffer, whole);
     }
     ::closedir(dir);
 }
@@ -271,6 +335,31 @@ Result ReadFileBytes(std::string_view pathView, std::string& bytes) {
         bytes = std::move(buffer);
     }
     return r;
+}
+
+std::string UnreadableReason(std::string_view pathView) {
+    const std::string path(pathView);
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        return "its folder cannot be opened (" + Why(errno) + ")";
+    }
+    std::string reason;
+    FileOps& ops = CurrentFileOps();
+    int fd = -1;
+    struct stat info {};
+    int openError = 0;
+    if (!OpenRegularFile(ops, path, fd, info, folderFd, name.c_str(), &openError)) {
+        reason = OpenReason(folderFd, name.c_str(), openError);
+    } else {
+        ops.Close(fd);
+    }
+    ::close(folderFd);
+    return reason;
 }
 
 long long FileSizeOf(std::string_view path) {

@@ -53,15 +53,31 @@ Result CopyFileReplacing(std::string_view from, std::string_view to);
 // anything is read or allocated.
 Result ReadFileBytes(std::string_view path, std::string& bytes);
 
+// An entry a folder reading passed over, and why, as the end of a sentence
+// "<name> was passed over: <reason>": "no read permission", "it is a named
+// pipe", "it is a link to a device", "it is a link that leads nowhere", "it is
+// larger than 16 MB (17000000 bytes)", "it cannot be opened (<system text>)".
+struct PassedOver {
+    std::string name;
+    std::string reason;
+};
+
 // Lists `folder` as ListFolder does and hands the start of every regular
 // file whose entry `wanted` accepts to `take`, in listing order: at most
 // `limit` bytes, and whether that is the whole file. The files get the checks
 // of ReadFileBytes (the listing's kind standing for the check before
-// opening); one that cannot be read is passed over. The bytes are valid
-// during the call only.
+// opening). An entry `wanted` accepts that is no folder but cannot be read (no
+// regular file, no rights, too large) is passed over, and added to `passed`
+// with the reason when it is given. The bytes are valid during the call only.
 void ReadFolderFileStarts(
     std::string_view folder, size_t limit, const std::function<bool(const DirEntry&)>& wanted,
-    const std::function<void(const DirEntry&, std::string_view bytes, bool whole)>& take);
+    const std::function<void(const DirEntry&, std::string_view bytes, bool whole)>& take,
+    std::vector<PassedOver>* passed = nullptr);
+
+// Why a file cannot be read, as PassedOver gives it ("no read permission",
+// "it is a named pipe", ...); empty when it is a regular file within
+// kMaxFileBytes that can be opened for reading.
+std::string UnreadableReason(std::string_view path);
 
 // The size of a file in bytes; -1 when the path names no file.
 long long FileSizeOf(std::string_view path);

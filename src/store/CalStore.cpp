@@ -1,5 +1,6 @@
 #include "store/CalStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -184,15 +185,23 @@ bool ListSubFolders(const std::string& folder, std::vector<std::string>& names) 
     return true;
 }
 
-std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder) {
+std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder,
+                                       std::vector<UnlistedFile>* unlisted) {
     std::vector<CalListEntry> list;
     if (modelFolder.empty()) {
         return list;
     }
+    const auto pass = [&](const std::string& name, std::string reason) {
+        if (unlisted != nullptr) {
+            unlisted->push_back({platform::JoinPath(modelFolder, name), std::move(reason)});
+        }
+    };
     // Only regular files are read, and of them only the start: the header
     // lines stand within the first few hundred bytes of every file. A name
-    // that cannot be read as a file (a folder, a pipe, a device, no rights,
-    // too large) is not listed: no window could open it.
+    // that cannot be read as a file (a pipe, a device, no rights, too large)
+    // is not listed: no window could open it.
+    std::vector<platform::PassedOver> passed;
+    const size_t first = unlisted != nullptr ? unlisted->size() : 0;
     platform::ReadFolderFileStarts(
         modelFolder, kHeaderBytes,
         [](const platform::DirEntry& e) { return HasNoExtension(e.name) && IsCalFileName(e.name); },
@@ -206,7 +215,8 @@ std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder) {
                 // The header runs past what was read (very long values): read
                 // the whole file, within the size limit, and take it again.
                 std::string all;
-                if (!platform::ReadFileBytes(entry.Path, all)) {
+                if (const platform::Result read = platform::ReadFileBytes(entry.Path, all); !read) {
+                    pass(e.name, "it cannot be read (" + read.message + ")");
                     return;
                 }
                 entry = CalListEntry{};
@@ -216,8 +226,21 @@ std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder) {
             }
             if (listed) {
                 list.push_back(std::move(entry));
+            } else {
+                pass(e.name, "its first line is not a calibration file header");
             }
-        });
+        },
+        unlisted != nullptr ? &passed : nullptr);
+    if (unlisted != nullptr) {
+        // In listing order with those the header reading passed over.
+        for (platform::PassedOver& p : passed) {
+            unlisted->push_back({platform::JoinPath(modelFolder, p.name), std::move(p.reason)});
+        }
+        std::stable_sort(unlisted->begin() + static_cast<std::ptrdiff_t>(first), unlisted->end(),
+                         [](const UnlistedFile& a, const UnlistedFile& b) {
+                             return platform::NtfsNameLess(a.Path, b.Path);
+                         });
+    }
     return list;
 }
 
@@ -234,6 +257,10 @@ std::optional<CalListEntry> ListCalFile(const std::string& path) {
         return std::nullopt;
     }
     return entry;
+}
+
+std::string UnlistedText(const UnlistedFile& file) {
+    return file.Path + " was passed over: " + file.Reason;
 }
 
 int ListSerialFiles(const std::string& modelFolder) {

@@ -40,12 +40,26 @@ extern std::vector<CalListEntry> gCalList;
 // folder or a file. A folder with nothing gives the single entry "*".
 bool ListSubFolders(const std::string& folder, std::vector<std::string>& names);
 
+// A file named like a calibration file that the listing passed over, and why
+// ("no read permission", "it is a named pipe", see platform::PassedOver).
+struct UnlistedFile {
+    std::string Path;  // model folder + separator + file name
+    std::string Reason;
+};
+
 // The calibration files of one model folder with their header fields, in
 // listing order; touches no global. Entries whose name cannot be read as a
-// file (a folder, no rights) and files whose older-form first line holds a
-// line break are not listed; a file that ends inside its header is listed
-// with the fields it has. An empty folder text gives no entries.
-std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder);
+// file (a pipe, a device, no rights, too large) and files whose older-form
+// first line holds a line break are not listed, and are added to `unlisted`
+// with the reason when it is given (folders are not files and are left out
+// silently); a file that ends inside its header is listed with the fields it
+// has. An empty folder text gives no entries.
+std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder,
+                                       std::vector<UnlistedFile>* unlisted = nullptr);
+
+// "<path> was passed over: <reason>", the line every report of an unlisted
+// file gives.
+std::string UnlistedText(const UnlistedFile& file);
 
 // The entry ListCalFiles gives for the one calibration file `path`, read
 // again now; nothing when it cannot be read as a file or the listing passes

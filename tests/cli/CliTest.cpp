@@ -412,13 +412,18 @@ TEST_F(CliTest, ErrorsAreOneLineNamingTheFile) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, dueDateFinding + (tmp_ / "cal/PW20A/SN99999") +
                          ": page 1: no 50 MHz reference row\n");
-    // A file above the limit is not listed, so neither shown nor checked; the
-    // other files still are.
+    // A file above the limit is not listed, so neither shown nor checked (the
+    // other files still are), and the run says so.
     tmp_.Write("cal/PW20A/SN99999", CalFile("PW20A", "BIG", "20230101", "20250101", "",
                                             {std::string(17 * 1024 * 1024, '!')}));
+    struct stat big {};
+    ASSERT_EQ(::stat((tmp_ / "cal/PW20A/SN99999").c_str(), &big), 0);
+    const std::string passed = (tmp_ / "cal/PW20A/SN99999") +
+                               " was passed over: it is larger than 16 MB (" +
+                               std::to_string(big.st_size) + " bytes)";
     r = Cli({"check", "PW20A"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "vantrel-cli: " + passed + "\n");
     EXPECT_EQ(r.out, dueDateFinding);
     r = Cli({"show", "PW20A", "BIG"});
     EXPECT_EQ(r.status, 2);
@@ -465,14 +470,19 @@ TEST_F(CliTest, NeverWritesIntoTheDataFolders) {
 }
 
 // A named pipe named like a calibration file (left by a hand-made script, a
-// half-finished copy) must not stop a run on a shared folder.
+// half-finished copy) must not stop a run on a shared folder; the run names
+// it and says it could not look at everything.
 TEST_F(CliTest, ANamedPipeInAModelFolderDoesNotStopTheRun) {
     ASSERT_EQ(mkfifo((tmp_ / "cal/PW20A/SN99999").c_str(), 0644), 0);
+    const std::string passed =
+        "vantrel-cli: " + (tmp_ / "cal/PW20A/SN99999") + " was passed over: it is a named pipe\n";
     CliRun r = Cli({"due", "--today", "2024-05-17", "--format", "csv"});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, passed);
     EXPECT_NE(r.out.find("2702A12345,2023-06-01"), std::string::npos);
     r = Cli({"check", "PW20A"});
-    EXPECT_NE(r.status, -1);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, passed);
     EXPECT_EQ(r.out, (tmp_ / "cal/PW20A/SN00000") + ": header: due date 2024-02-30 cannot exist\n");
 }
 

@@ -44,6 +44,8 @@ QColor RowColour(DueStatus status) {
             return QColor(0xF4, 0xC7, 0xC3);
         case DueStatus::DueSoon:
             return QColor(0xFC, 0xE8, 0xB2);
+        case DueStatus::NotRead:
+            return QColor(0xE2, 0xD5, 0xF0);
         case DueStatus::Ok:
         case DueStatus::NoDueDate:
             break;
