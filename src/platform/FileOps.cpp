@@ -41,8 +41,20 @@ int FileOps::Rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
+int FileOps::RenameAt(int fromFolderFd, const char* from, int toFolderFd, const char* to) {
+    return ::renameat(fromFolderFd, from, toFolderFd, to);
+}
+
 int FileOps::Unlink(const char* path) {
     return ::unlink(path);
+}
+
+int FileOps::UnlinkAt(int folderFd, const char* name, int flags) {
+    return ::unlinkat(folderFd, name, flags);
+}
+
+int FileOps::MkdirAt(int folderFd, const char* name, mode_t mode) {
+    return ::mkdirat(folderFd, name, mode);
 }
 
 int FileOps::Fstat(int fd, struct stat* info) {
@@ -55,6 +67,14 @@ int FileOps::Stat(const char* path, struct stat* info) {
 
 int FileOps::Lstat(const char* path, struct stat* info) {
     return ::lstat(path, info);
+}
+
+int FileOps::StatAt(int folderFd, const char* name, struct stat* info, int flags) {
+    return ::fstatat(folderFd, name, info, flags);
+}
+
+int FileOps::AccessAt(int folderFd, const char* name, int mode, int flags) {
+    return ::faccessat(folderFd, name, mode, flags);
 }
 
 int FileOps::Fchmod(int fd, mode_t mode) {

@@ -2,7 +2,7 @@
 // The system calls through which the program reads and replaces its files.
 // Everything in the platform layer that opens, reads, writes, syncs, closes,
 // renames or removes a file goes through CurrentFileOps() (folder listings
-// do not), so a test can
+// do not; the names of a folder are read with readdir), so a test can
 // install its own FileOps that fails one chosen call the way a full disk, a
 // failing device or a refused rename would. Each call behaves exactly like
 // the POSIX call of the same name: -1 with errno set on failure.
@@ -25,10 +25,16 @@ public:
     virtual int Fsync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
+    virtual int RenameAt(int fromFolderFd, const char* from, int toFolderFd, const char* to);
     virtual int Unlink(const char* path);
+    virtual int UnlinkAt(int folderFd, const char* name, int flags);
+    virtual int MkdirAt(int folderFd, const char* name, mode_t mode);
     virtual int Fstat(int fd, struct stat* info);
     virtual int Stat(const char* path, struct stat* info);
     virtual int Lstat(const char* path, struct stat* info);
+    virtual int StatAt(int folderFd, const char* name, struct stat* info, int flags);
+    // faccessat(); flags as there (AT_EACCESS: the effective ids).
+    virtual int AccessAt(int folderFd, const char* name, int mode, int flags);
     virtual int Fchmod(int fd, mode_t mode);
     virtual int Fchown(int fd, uid_t owner, gid_t group);
 };

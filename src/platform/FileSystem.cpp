@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/DataFolders.h"
 #include "platform/FileOps.h"
 #include "platform/Path.h"
 #include "platform/QtPath.h"
@@ -155,25 +156,54 @@ std::string OpenReason(int folderFd, const char* name, int openError) {
     return "it cannot be read";
 }
 
-// The entries of an open folder, in listing order.
-std::vector<DirEntry> ReadEntries(DIR* dir) {
+// The kind of the entry `name` of the folder open at `folderFd` in readdir's
+// terms (DT_DIR, DT_REG, DT_LNK with AT_SYMLINK_NOFOLLOW, else DT_UNKNOWN).
+unsigned char KindOf(int folderFd, const char* name, int flags) {
+    struct stat info {};
+    if (::fstatat(folderFd, name, &info, flags) != 0) {
+        return DT_UNKNOWN;
+    }
+    return S_ISDIR(info.st_mode)   ? DT_DIR
+           : S_ISREG(info.st_mode) ? DT_REG
+           : S_ISLNK(info.st_mode) ? DT_LNK
+                                   : DT_UNKNOWN;
+}
+
+// The entries of the open folder `folder`, in listing order. Links inside
+// the data folders that lead outside them are left out, and their names
+// added to `outside` when given.
+std::vector<DirEntry> ReadEntries(DIR* dir, const std::string& folder,
+                                  std::vector<std::string>* outside = nullptr) {
     std::vector<DirEntry> out;
+    const bool inData = IsInDataFolders(folder);
     while (const dirent* e = ::readdir(dir)) {
-        // Our own temporary files are half-written replacements: no listing
-        // of the program shows one, even when a crash left it behind.
-        if (IsDots(e->d_name) || IsOwnTempFileName(e->d_name)) {
+        if (IsDots(e->d_name)) {
             continue;
         }
-        DirEntry entry{e->d_name};
-        unsigned char type = e->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
-            // A link counts as what it points to.
-            struct stat info {};
-            type = ::fstatat(::dirfd(dir), e->d_name, &info, 0) != 0 ? DT_UNKNOWN
-                   : S_ISDIR(info.st_mode)                           ? DT_DIR
-                   : S_ISREG(info.st_mode)                           ? DT_REG
-                                                                     : DT_UNKNOWN;
+        // Our own temporary files are half-written replacements: no listing
+        // of the program shows one, even when a crash left it behind. The
+        // next replacement in the folder sees whether it is stale.
+        if (IsOwnTempFileName(e->d_name)) {
+            NoteOwnTempFile(folder, e->d_name);
+            continue;
         }
+        // The kind comes from the listing; the file system is asked only
+        // where the listing does not say.
+        unsigned char type = e->d_type != DT_UNKNOWN
+                                 ? e->d_type
+                                 : KindOf(::dirfd(dir), e->d_name, AT_SYMLINK_NOFOLLOW);
+        if (type == DT_LNK) {
+            // A link counts as what it points to; inside the data folders
+            // only a link that leads inside them is listed.
+            if (inData && !LinkLeadsIntoDataFolders(JoinPath(folder, e->d_name))) {
+                if (outside != nullptr) {
+                    outside->emplace_back(e->d_name);
+                }
+                continue;
+            }
+            type = KindOf(::dirfd(dir), e->d_name, 0);
+        }
+        DirEntry entry{e->d_name};
         entry.isFolder = type == DT_DIR;
         entry.isFile = type == DT_REG;
         out.push_back(std::move(entry));
@@ -206,7 +236,7 @@ std::vector<DirEntry> ListFolder(std::string_view folder) {
     if (dir == nullptr) {
         return {};
     }
-    std::vector<DirEntry> out = ReadEntries(dir);
+    std::vector<DirEntry> out = ReadEntries(dir, path);
     ::closedir(dir);
     return out;
 }
@@ -223,7 +253,16 @@ void ReadFolderFileStarts(
     FileOps& ops = CurrentFileOps();
     std::string buffer;
     buffer.reserve(limit);
-    for (const DirEntry& e : ReadEntries(dir)) {
+    std::vector<std::string> outside;
+    const std::vector<DirEntry> entries = ReadEntries(dir, path, &outside);
+    if (passed != nullptr) {
+        for (const std::string& name : outside) {
+            if (wanted(DirEntry{name})) {
+                passed->push_back({name, "it is a link that leads outside the data folders"});
+            }
+        }
+    }
+    for (const DirEntry& e : entries) {
         if (e.isFolder || !wanted(e)) {
             continue;
         }

@@ -8,9 +8,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <random>
+#include <set>
 #include <system_error>
 
+#include "platform/DataFolders.h"
 #include "platform/FileOps.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
@@ -45,11 +49,6 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool IsTempTagLetter(char c) {
     return kTagLetters.find(c) != std::string_view::npos;
 }
@@ -67,13 +66,14 @@ std::string TempTag() {
     return tag;
 }
 
-// Creates a new temporary file of ours in `folder` (never an existing one).
-int CreateTemp(FileOps& ops, const std::string& folder, const std::string& name,
-               std::string& tempPath) {
+// Creates a new temporary file of ours in the folder open at `folderFd`
+// (never an existing one, never through a link).
+int CreateTemp(FileOps& ops, int folderFd, const std::string& name, std::string& tempName) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = JoinPath(folder, std::string(kTempPrefix) + name.substr(0, kTempNameKept) + "-" +
-                                        TempTag() + std::string(kTempSuffix));
-        const int fd = ops.Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        tempName = std::string(kTempPrefix) + name.substr(0, kTempNameKept) + "-" + TempTag() +
+                   std::string(kTempSuffix);
+        const int fd = ops.OpenAt(folderFd, tempName.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -82,46 +82,97 @@ int CreateTemp(FileOps& ops, const std::string& folder, const std::string& name,
     return -1;
 }
 
-// Removes the temporary files of ours in `folder` that are left over from
-// saves that never finished; `now` is the modification time of the one just
-// made, so no clock of this machine is compared with the file server's.
-void RemoveStaleTemps(FileOps& ops, const std::string& folder, const std::string& keep,
-                      time_t now) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return;
+// A folder as a key of the book below: its text without trailing separators.
+std::string FolderKey(std::string_view folder) {
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.remove_suffix(1);
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (!IsOwnTempFileName(name)) {
-            continue;
-        }
-        const std::string path = JoinPath(folder, name);
-        struct stat info {};
-        if (path != keep && ops.Lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            info.st_mtime + kStaleTempSeconds <= now) {
-            ops.Unlink(path.c_str());
-        }
-    }
-    ::closedir(dir);
+    return std::string(folder);
 }
 
-// Syncs the folder's entries (the rename) to disk. File systems that cannot
-// sync a folder say so with EINVAL or ENOTSUP; that is no failure.
-int SyncFolder(FileOps& ops, const std::string& folder) {
-    const int fd = ops.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        // A folder we may write but not read cannot be opened to sync it.
-        return errno == EACCES ? 0 : errno;
+// Which folders this run has looked through for stale temporary files of
+// ours, and the temporary files of ours that listings met since (a young
+// one stays in the book until it is old enough to go).
+struct TempBook {
+    std::set<std::string> swept;
+    std::map<std::string, std::set<std::string>> met;
+};
+
+TempBook& Book() {
+    static TempBook book;
+    return book;
+}
+
+// Removes the temporary files of ours in the folder open at `folderFd` that
+// are left over from saves that never finished; `now` is the modification
+// time of the one just made (`keep`), so no clock of this machine is
+// compared with the file server's. The folder is read the first time only;
+// after that, only the names a listing met are looked at.
+void RemoveStaleTemps(FileOps& ops, int folderFd, bool readable, const std::string& folderPath,
+                      const std::string& keep, time_t now) {
+    TempBook& book = Book();
+    const std::string key = FolderKey(folderPath);
+    // Whether `name` is gone (removed now, or no longer there).
+    auto removeIfStale = [&](const std::string& name) {
+        struct stat info {};
+        if (ops.StatAt(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            return errno == ENOENT;
+        }
+        return S_ISREG(info.st_mode) && info.st_mtime + kStaleTempSeconds <= now &&
+               ops.UnlinkAt(folderFd, name.c_str(), 0) == 0;
+    };
+    std::set<std::string>& met = book.met[key];
+    if (book.swept.insert(key).second && readable) {
+        const int listFd = ops.OpenAt(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+        if (dir == nullptr && listFd >= 0) {
+            ops.Close(listFd);
+        }
+        while (dir != nullptr) {
+            const dirent* entry = ::readdir(dir);
+            if (entry == nullptr) {
+                ::closedir(dir);
+                break;
+            }
+            if (IsOwnTempFileName(entry->d_name) && entry->d_name != keep) {
+                met.insert(entry->d_name);
+            }
+        }
     }
-    int error = 0;
+    for (auto it = met.begin(); it != met.end();) {
+        it = *it != keep && removeIfStale(*it) ? met.erase(it) : std::next(it);
+    }
+    if (met.empty()) {
+        book.met.erase(key);
+    }
+}
+
+// Syncs the entries of the folder open at `fd` (the rename) to disk. File
+// systems that cannot sync a folder say so with EINVAL or ENOTSUP; that is
+// no failure, and neither is a folder we may write but not read (it could
+// not be opened for reading).
+int SyncFolder(FileOps& ops, int fd, bool readable) {
+    if (!readable) {
+        return 0;
+    }
     if (ops.Fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP) {
-        error = errno;
+        return errno;
     }
-    if (ops.Close(fd) != 0 && error == 0 && errno != EINTR) {
-        error = errno;
+    return 0;
+}
+
+// Whether this user may not write the file: no write permission at all
+// (a file marked read-only, which root may write but is not to), or none
+// for the effective ids.
+bool IsReadOnly(FileOps& ops, int folderFd, const std::string& name, const struct stat& info) {
+    if ((info.st_mode & 0222) == 0) {
+        return true;
     }
-    return error;
+    return ops.AccessAt(folderFd, name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+std::string IsALink(const std::string& shown) {
+    return shown + " is a link, so it was not replaced.";
 }
 
 }  // namespace
@@ -142,32 +193,21 @@ bool IsOwnTempFileName(std::string_view name) {
     return name[name.size() - kTempSuffix.size() - kTempTagLength - 1] == '-';
 }
 
-Result ReplaceFileContents(std::string_view path, std::string_view bytes) {
-    const std::string shown(path);
-    if (path.empty()) {
-        return Result::Fail("No file name given.");
-    }
+void NoteOwnTempFile(std::string_view folder, std::string_view name) {
+    Book().met[FolderKey(folder)].insert(std::string(name));
+}
+
+Result ReplaceFileAt(int folderFd, bool readable, const std::string& folderPath,
+                     const std::string& name, const std::string& shown, std::string_view bytes) {
     FileOps& ops = CurrentFileOps();
     auto fail = [&](const std::string& why) {
         return Result::Fail("Cannot write " + shown + ": " + why);
     };
-
-    // What is replaced: the file itself, or the file a link points to (the
-    // link stays a link).
-    std::string target(path);
     struct stat old {};
     bool exists = false;
-    if (ops.Lstat(target.c_str(), &old) == 0) {
+    if (ops.StatAt(folderFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(old.st_mode)) {
-            char* real = ::realpath(target.c_str(), nullptr);
-            if (real == nullptr) {
-                return fail(Why(errno));
-            }
-            target = real;
-            std::free(real);
-            if (ops.Lstat(target.c_str(), &old) != 0) {
-                return fail(Why(errno));
-            }
+            return Result::Fail(IsALink(shown));
         }
         if (S_ISDIR(old.st_mode)) {
             return fail("a folder of that name exists.");
@@ -175,18 +215,16 @@ Result ReplaceFileContents(std::string_view path, std::string_view bytes) {
         if (!S_ISREG(old.st_mode)) {
             return fail("it is not a regular file.");
         }
+        if (IsReadOnly(ops, folderFd, name, old)) {
+            return Result::Fail(shown + " is read-only, so it was not replaced.");
+        }
         exists = true;
     } else if (errno != ENOENT) {
         return fail(Why(errno));
     }
-    const std::string folder = FolderOf(target);
-    struct stat folderInfo {};
-    if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
-        return fail(errno == EACCES ? Why(EACCES) : std::string("the folder does not exist."));
-    }
 
     std::string temp;
-    int fd = CreateTemp(ops, folder, NameOf(target), temp);
+    int fd = CreateTemp(ops, folderFd, name, temp);
     if (fd < 0) {
         return fail(Why(errno));
     }
@@ -196,14 +234,14 @@ Result ReplaceFileContents(std::string_view path, std::string_view bytes) {
         if (fd >= 0) {
             ops.Close(fd);
         }
-        ops.Unlink(temp.c_str());
-        return fail(why);
+        ops.UnlinkAt(folderFd, temp.c_str(), 0);
+        return Result::Fail(why);
     };
 
     struct stat made {};
     const bool madeKnown = ops.Fstat(fd, &made) == 0;
     if (madeKnown) {
-        RemoveStaleTemps(ops, folder, temp, made.st_mtime);
+        RemoveStaleTemps(ops, folderFd, readable, folderPath, temp, made.st_mtime);
     }
     if (exists) {
         // Keep the owner and group where we may (the group the user chose
@@ -217,7 +255,8 @@ Result ReplaceFileContents(std::string_view path, std::string_view bytes) {
         if (!madeKnown || (made.st_mode & 07777) != (old.st_mode & 07777) ||
             made.st_uid != old.st_uid || made.st_gid != old.st_gid) {
             if (ops.Fchmod(fd, old.st_mode & 07777) != 0) {
-                return abandon("its permissions could not be kept (" + Why(errno) + ").");
+                return abandon(
+                    fail("its permissions could not be kept (" + Why(errno) + ").").message);
             }
         }
     }
@@ -228,32 +267,71 @@ Result ReplaceFileContents(std::string_view path, std::string_view bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            return abandon(Why(errno));
+            return abandon(fail(Why(errno)).message);
         }
         if (n == 0) {
-            return abandon(Why(ENOSPC));
+            return abandon(fail(Why(ENOSPC)).message);
         }
         done += static_cast<size_t>(n);
     }
     if (ops.Fsync(fd) != 0) {
-        return abandon(Why(errno) + " (while syncing to disk)");
+        return abandon(fail(Why(errno) + " (while syncing to disk)").message);
     }
     const int closed = ops.Close(fd);
     fd = -1;
     if (closed != 0) {
-        return abandon(Why(errno) + " (while closing)");
+        return abandon(fail(Why(errno) + " (while closing)").message);
     }
-    if (ops.Rename(temp.c_str(), target.c_str()) != 0) {
+    // A link put in the file's place meanwhile is refused as one found at
+    // the start; the rename would replace the link itself, never its target.
+    struct stat now {};
+    if (ops.StatAt(folderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(now.st_mode)) {
+        return abandon(IsALink(shown));
+    }
+    if (ops.RenameAt(folderFd, temp.c_str(), folderFd, name.c_str()) != 0) {
         const int error = errno;
-        ops.Unlink(temp.c_str());
+        ops.UnlinkAt(folderFd, temp.c_str(), 0);
         return Result::Fail("Cannot replace " + shown + ": " + Why(error));
     }
-    if (const int error = SyncFolder(ops, folder); error != 0) {
+    if (const int error = SyncFolder(ops, folderFd, readable); error != 0) {
         return Result::Fail(
             "The new contents of " + shown +
             " are in place, but its folder could not be synced to disk: " + Why(error));
     }
     return Result::Ok();
+}
+
+Result ReplaceFileContents(std::string_view path, std::string_view bytes, LinkRule links) {
+    const std::string shown(path);
+    if (path.empty()) {
+        return Result::Fail("No file name given.");
+    }
+    EntryPlace place;
+    if (Result r = place.Open(path, "write", "replaced"); !r) {
+        return r;
+    }
+    struct stat info {};
+    if (links == LinkRule::kFollow && !place.inDataFolders() &&
+        CurrentFileOps().StatAt(place.folder(), place.name().c_str(), &info, AT_SYMLINK_NOFOLLOW) ==
+            0 &&
+        S_ISLNK(info.st_mode)) {
+        // The file the link points to is replaced; the link stays a link.
+        char* real = ::realpath(shown.c_str(), nullptr);
+        if (real == nullptr) {
+            return Result::Fail("Cannot write " + shown + ": " + Why(errno));
+        }
+        const std::string target(real);
+        std::free(real);
+        EntryPlace pointed;
+        if (Result r = pointed.Open(target, "write", "replaced"); !r) {
+            return r;
+        }
+        return ReplaceFileAt(pointed.folder(), pointed.readable(), FolderOf(target), pointed.name(),
+                             shown, bytes);
+    }
+    return ReplaceFileAt(place.folder(), place.readable(), FolderOf(shown), place.name(), shown,
+                         bytes);
 }
 
 std::string JoinCrLf(const std::vector<std::string>& lines) {
@@ -270,8 +348,8 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
     return out;
 }
 
-Result SaveTextLines(std::string_view path, const std::vector<std::string>& lines) {
-    return ReplaceFileContents(path, JoinCrLf(lines));
+Result SaveTextLines(std::string_view path, const std::vector<std::string>& lines, LinkRule links) {
+    return ReplaceFileContents(path, JoinCrLf(lines), links);
 }
 
 std::string_view TextItemView::ReadItem() {

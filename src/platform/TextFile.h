@@ -17,22 +17,50 @@
 
 namespace platform {
 
+// What a replacement does when the file to be replaced is a link.
+enum class LinkRule {
+    // Refused: "<path> is a link, so it was not replaced." Always so inside
+    // the data folders (platform/DataFolders.h).
+    kRefuse,
+    // Outside the data folders only (the settings file, a file the user
+    // named): the file the link points to is replaced, the link stays.
+    kFollow,
+};
+
 // Replaces the file at `path` with `bytes`. On failure the old file (if any) is
 // byte-identical to what it was, the temporary file is gone and the result
 // says why. The one exception is a folder that cannot be synced after the
 // rename: the new contents are in place, and the result says so. The
 // replacement keeps the old file's mode, and its owner and group where the
-// system allows; a link is followed and the file it points to replaced.
-// Temporary files of ours left in the folder by saves that never finished
-// (older than an hour) are removed. Only a regular file is replaced.
-Result ReplaceFileContents(std::string_view path, std::string_view bytes);
+// system allows. Only a regular file is replaced, and only one this user may
+// write: a file without write permission (marked read-only, even for root)
+// is refused: "<path> is read-only, so it was not replaced." Inside the data
+// folders nothing lands outside them (platform/DataFolders.h): a link in the
+// file's place is refused, also one swapped in while the new contents are
+// written. Temporary files of ours left in the folder by saves that never
+// finished (older than an hour) are removed: those a listing of the folder
+// met, and at the first replacement in a folder in this run, every one; no
+// other replacement reads the folder.
+Result ReplaceFileContents(std::string_view path, std::string_view bytes,
+                           LinkRule links = LinkRule::kRefuse);
 
 // Whether a file name is one of our temporary files
 // (".vantrel-<name>-<six letters>.tmp").
 bool IsOwnTempFileName(std::string_view name);
 
 // Writes every line followed by CR LF, replacing the file as above.
-Result SaveTextLines(std::string_view path, const std::vector<std::string>& lines);
+Result SaveTextLines(std::string_view path, const std::vector<std::string>& lines,
+                     LinkRule links = LinkRule::kRefuse);
+
+// For the platform layer: the replacement above of the entry `name` of the
+// folder open at `folderFd` (`readable`: opened for reading, so it can be
+// synced); `shown` names it in messages and `folderPath` names the folder.
+Result ReplaceFileAt(int folderFd, bool readable, const std::string& folderPath,
+                     const std::string& name, const std::string& shown, std::string_view bytes);
+
+// For the platform layer: a listing of `folder` met the temporary file
+// `name` of ours; the next replacement in that folder removes it when stale.
+void NoteOwnTempFile(std::string_view folder, std::string_view name);
 
 // Joins lines, each followed by CR LF (what SaveTextLines writes).
 std::string JoinCrLf(const std::vector<std::string>& lines);

@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-std::string gCalibrationDir;
-std::string gStationDir;
-
 std::string VersionString() {
     char buf[16];
     std::snprintf(buf, sizeof buf, "A.%02d.%02d", kVersionMajor, kVersionMinor);

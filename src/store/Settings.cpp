@@ -142,5 +142,7 @@ platform::Result SaveSettings(const std::string& calibrationDir, const std::stri
         "[Stations]",
         "Dir=" + stationDir,
     };
-    return platform::SaveTextLines(SettingsFilePath(), lines);
+    // The settings file may be a link (to a shared configuration): the file it
+    // points to is written.
+    return platform::SaveTextLines(SettingsFilePath(), lines, platform::LinkRule::kFollow);
 }

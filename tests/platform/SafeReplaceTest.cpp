@@ -130,12 +130,15 @@ TEST(ReplaceFileContents, KeepsTheModeAndTheGroupOfTheReplacedFile) {
     EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
-TEST(ReplaceFileContents, ALinkStaysALinkToTheReplacedFile) {
+// Outside the data folders a link may be followed when asked (the settings
+// file): the file it points to is replaced and the link stays.
+TEST(ReplaceFileContents, ALinkFollowedStaysALinkToTheReplacedFile) {
     TempDir dir;
     dir.Write("real/SN12345", kOld);
     dir.MakeFolder("cal");
     ASSERT_EQ(::symlink((dir / "real/SN12345").c_str(), (dir / "cal/SN12345").c_str()), 0);
-    ASSERT_TRUE(platform::ReplaceFileContents(dir / "cal/SN12345", kNew).ok);
+    ASSERT_TRUE(
+        platform::ReplaceFileContents(dir / "cal/SN12345", kNew, platform::LinkRule::kFollow).ok);
     struct stat info {};
     ASSERT_EQ(::lstat((dir / "cal/SN12345").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -197,6 +200,31 @@ TEST(ReplaceFileContents, RefusesWhatIsNoRegularFile) {
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     const platform::Result r = platform::ReplaceFileContents(dir / "missing/f", kNew);
     EXPECT_NE(r.message.find("the folder does not exist"), std::string::npos) << r.message;
+}
+
+}  // namespace
+
+namespace {
+
+// Only the first save into a folder in a run reads the folder for stale
+// temporary files; later saves remove the ones a listing of the folder met,
+// and so never read a large folder on every save.
+TEST(ReplaceFileContents, LaterSavesRemoveTheStaleTemporaryFilesAListingMet) {
+    TempDir dir;
+    dir.Write("SN00001", kOld);
+    ASSERT_TRUE(platform::ReplaceFileContents(dir / "SN12345", kNew).ok);  // the first save
+    const std::string leftover = ".vantrel-SN12345-Ab3dE9.tmp";
+    dir.Write(leftover, "half a fi");
+    SetAge(dir / leftover, 2 * 3600);
+    ASSERT_TRUE(platform::ReplaceFileContents(dir / "SN12345", kNew).ok);
+    EXPECT_TRUE(testsupport::Exists(dir / leftover)) << "a later save read the folder";
+
+    const std::vector<platform::DirEntry> listed = platform::ListFolder(dir.path());
+    EXPECT_EQ(listed.size(), 2u);
+    EXPECT_TRUE(testsupport::Exists(dir / leftover));  // a listing removes nothing
+    ASSERT_TRUE(platform::ReplaceFileContents(dir / "SN12345", kNew).ok);
+    EXPECT_FALSE(testsupport::Exists(dir / leftover));
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"SN00001", "SN12345"}));
 }
 
 }  // namespace

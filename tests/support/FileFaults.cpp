@@ -41,7 +41,17 @@ int FileFault::Open(const char* path, int flags, mode_t mode) {
     if (step_ == FileStep::CreateTemp && (flags & O_CREAT) != 0) {
         return Fail();
     }
-    const int fd = FileOps::Open(path, flags, mode);
+    return Opened(FileOps::Open(path, flags, mode), flags);
+}
+
+int FileFault::OpenAt(int folderFd, const char* name, int flags, mode_t mode) {
+    if (step_ == FileStep::CreateTemp && (flags & O_CREAT) != 0) {
+        return Fail();
+    }
+    return Opened(FileOps::OpenAt(folderFd, name, flags, mode), flags);
+}
+
+int FileFault::Opened(int fd, int flags) {
     if (fd >= 0 && (flags & O_DIRECTORY) != 0) {
         folders_.insert(fd);
     }
@@ -89,6 +99,13 @@ int FileFault::Rename(const char* from, const char* to) {
         return Fail();
     }
     return FileOps::Rename(from, to);
+}
+
+int FileFault::RenameAt(int fromFolderFd, const char* from, int toFolderFd, const char* to) {
+    if (step_ == FileStep::Rename) {
+        return Fail();
+    }
+    return FileOps::RenameAt(fromFolderFd, from, toFolderFd, to);
 }
 
 ShortWrites::ShortWrites(size_t chunk) : chunk_(chunk), previous_(platform::SetFileOps(this)) {}

@@ -13,11 +13,11 @@
 namespace testsupport {
 
 enum class FileStep {
-    CreateTemp,  // opening a new file (O_CREAT)
+    CreateTemp,  // opening a new file (O_CREAT, by open or openat)
     Write,       // write(); see writeBudget
     Sync,        // fsync() of a file
-    Close,       // close() of a file made by Open (the descriptor is closed all the same)
-    Rename,      // rename(); nothing is renamed
+    Close,       // close() of a file made by Open or OpenAt (the descriptor is closed all the same)
+    Rename,      // rename() or renameat(); nothing is renamed
     SyncFolder,  // fsync() of a folder
 };
 
@@ -37,13 +37,16 @@ public:
     int failures() const { return failures_; }
 
     int Open(const char* path, int flags, mode_t mode) override;
+    int OpenAt(int folderFd, const char* name, int flags, mode_t mode) override;
     ssize_t Write(int fd, const void* buffer, size_t count) override;
     int Fsync(int fd) override;
     int Close(int fd) override;
     int Rename(const char* from, const char* to) override;
+    int RenameAt(int fromFolderFd, const char* from, int toFolderFd, const char* to) override;
 
 private:
     int Fail();
+    int Opened(int fd, int flags);
 
     FileStep step_;
     int error_;

@@ -258,7 +258,9 @@ void frmDueOverview::ExportCsv() {
         }
         csv += CsvRecord(fields);
     }
-    if (const platform::Result saved = platform::ReplaceFileContents(answer.path, csv); !saved) {
+    if (const platform::Result saved =
+            platform::ReplaceFileContents(answer.path, csv, platform::LinkRule::kFollow);
+        !saved) {
         messages::Fail(this, "The list could not be exported.", saved);
     }
 }
