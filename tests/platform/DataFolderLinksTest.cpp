@@ -17,7 +17,7 @@
 #include "platform/FileOps.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
-#include "support/Overrides.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 
 using testsupport::AllNames;

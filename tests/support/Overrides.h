@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DataFolders.h"
 #include "platform/SystemInfo.h"
 
 namespace testsupport {
@@ -85,22 +84,6 @@ public:
 
 private:
     std::optional<std::pair<bool, platform::OSVersion>> previous_;
-};
-
-// The data folders (platform/DataFolders.h; the store's gCalibrationDir and
-// gStationDir) set for the guard's lifetime.
-class ScopedDataFolders {
-public:
-    ScopedDataFolders(std::string calibration, std::string station)
-        : previous_(platform::gDataFolders) {
-        platform::gDataFolders = {std::move(calibration), std::move(station)};
-    }
-    ~ScopedDataFolders() { platform::gDataFolders = previous_; }
-    ScopedDataFolders(const ScopedDataFolders&) = delete;
-    ScopedDataFolders& operator=(const ScopedDataFolders&) = delete;
-
-private:
-    platform::DataFolderNames previous_;
 };
 
 // An environment variable set (or unset, for nullptr) for the guard's
