@@ -23,6 +23,7 @@
 #include "overview/Calendar.h"
 #include "overview/DueList.h"
 #include "overview/ReportText.h"
+#include "overview/StationLinks.h"
 #include "platform/FileSystem.h"
 #include "store/CalStore.h"
 #include "store/Globals.h"
@@ -740,6 +741,34 @@ int Value(Context& cx, const std::string& model, const std::string& serial,
             break;
     }
     return at.Outside() ? kExitFound : kExitClean;
+}
+
+int CheckStations(Context& cx) {
+    if (!CalibrationDirExists(cx)) {
+        return kExitError;
+    }
+    DueOptions options;
+    options.calibrationDir = cx.calibrationDir;
+    options.stationDir = cx.stationDir;
+    options.today = cx.today;
+    options.stationRecordRows = true;
+    options.unlistedRows = true;
+    const DueReport report = BuildDueReport(options);
+    for (const std::string& e : report.errors) {
+        cx.Error(e);
+    }
+    for (const UnlistedFile& u : report.unlisted) {
+        cx.Error(UnlistedText(u));
+    }
+    const std::vector<StationFinding> findings =
+        CheckStationLinks(report.rows, report.modelFolders);
+    for (const StationFinding& f : findings) {
+        cx.out += report.rows[f.record].path + ": " + f.text + "\n";
+    }
+    if (!report.errors.empty() || !report.unlisted.empty()) {
+        return kExitError;
+    }
+    return findings.empty() ? kExitClean : kExitFound;
 }
 
 }  // namespace cli

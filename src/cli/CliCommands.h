@@ -52,4 +52,8 @@ int Check(Context& cx, const std::string& model, const std::string& serial,
 int Value(Context& cx, const std::string& model, const std::string& serial,
           const std::string& frequency, const std::string& setting, Format format);
 
+// The station records against the calibration files (see StationLinks.h):
+// one line per finding, "<record>: <what>"; exit status 1 when any is found.
+int CheckStations(Context& cx);
+
 }  // namespace cli

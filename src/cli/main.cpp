@@ -87,16 +87,20 @@ const std::vector<Command>& Commands() {
          {"format"},
          {"table", "csv", "json"}},
         {"check",
-         "check [MODEL [SERIAL]] [--cf-limit POINTS] [--db-limit DB]",
+         "check [MODEL [SERIAL]] [--cf-limit POINTS] [--db-limit DB] | check --stations",
          "Table and date checks of the calibration files; exit status 1 when anything\n"
          "is found. The interpolation check asks for one more point where the straight\n"
          "line between two points of a power sensor or attenuator table may be off by\n"
          "more than 0.5 percentage point of calibration factor or 0.05 dB (or the\n"
          "limits given): half the distance of a point from the line through its two\n"
-         "neighbours.\n",
+         "neighbours.\n"
+         "With --stations, the station records against the calibration files instead:\n"
+         "a record whose due date differs from its calibration file's, a serial number\n"
+         "without a calibration file, the same instrument at two stations, a model\n"
+         "without a model folder; each found is one line \"<record>: <what>\".\n",
          0,
          2,
-         {"cf-limit", "db-limit"},
+         {"cf-limit", "db-limit", "stations"},
          {}},
         {"value",
          "value MODEL SERIAL FREQUENCY [--setting DB] [--format table|csv|json]",
@@ -218,15 +222,18 @@ int main(int argc, char** argv) {
         QStringLiteral("db-limit"),
         QStringLiteral("check: interpolation limit of the attenuators in dB (default 0.05)."),
         QStringLiteral("dB"));
-    parser.addOptions(
-        {calDir, stationDir, within, format, today, needsAction, setting, cfLimit, dbLimit});
+    const QCommandLineOption stations(
+        QStringLiteral("stations"),
+        QStringLiteral("check: the station records against the calibration files."));
+    parser.addOptions({calDir, stationDir, within, format, today, needsAction, setting, cfLimit,
+                       dbLimit, stations});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("due, list, show, check, value or help."));
     parser.addPositionalArgument(QStringLiteral("arguments"),
                                  QStringLiteral("The command's arguments."),
                                  QStringLiteral("[...]"));
     const std::vector<const QCommandLineOption*> commandOptions = {
-        &within, &format, &today, &needsAction, &setting, &cfLimit, &dbLimit};
+        &within, &format, &today, &needsAction, &setting, &cfLimit, &dbLimit, &stations};
 
     if (!parser.parse(QCoreApplication::arguments())) {
         return Fail(parser.errorText());
@@ -356,6 +363,11 @@ int main(int argc, char** argv) {
         status = cli::List(cx, model(1), chosenFormat);
     } else if (name == QLatin1String("show")) {
         status = cli::Show(cx, model(1), args[2].toStdString(), chosenFormat);
+    } else if (name == QLatin1String("check") && parser.isSet(stations)) {
+        if (extra > 0 || parser.isSet(cfLimit) || parser.isSet(dbLimit)) {
+            return Fail(QStringLiteral("check --stations takes no model, serial number or limit"));
+        }
+        status = cli::CheckStations(cx);
     } else if (name == QLatin1String("check")) {
         CheckLimits limits;
         if (!ReadLimit(parser, cfLimit, limits.factorPoints) ||

@@ -208,12 +208,21 @@ DueReport BuildDueReport(const DueOptions& options) {
     report.rows.reserve(8192);
     // Every model folder (a name without a dot, as the model list takes it);
     // an empty one simply has no files.
-    for (const platform::DirEntry& m : platform::ListFolder(options.calibrationDir)) {
-        if (!m.isFolder || m.name.find('.') != std::string::npos) {
-            continue;
+    std::vector<platform::DirEntry> folders = platform::ListFolder(options.calibrationDir);
+    folders.erase(std::remove_if(folders.begin(), folders.end(),
+                                 [](const platform::DirEntry& m) {
+                                     return !m.isFolder || m.name.find('.') != std::string::npos;
+                                 }),
+                  folders.end());
+    for (size_t done = 0; done < folders.size(); ++done) {
+        const platform::DirEntry& m = folders[done];
+        if (options.progress && !options.progress(done, folders.size())) {
+            report.cancelled = true;
+            return report;
         }
         const std::string model = ToUpperAscii(m.name);
         const std::string modelText = NameToUtf8(model);
+        report.modelFolders.push_back(modelText);
         const size_t firstUnlisted = report.unlisted.size();
         for (CalListEntry& e :
              ListCalFiles(platform::JoinPath(options.calibrationDir, m.name), &report.unlisted)) {

@@ -10,6 +10,7 @@
 // the files' 8-bit texts are converted from Latin-1, folder names that are not
 // valid UTF-8 show their odd bytes escaped (NameToUtf8).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,11 @@ struct DueOptions {
     // Add a row (status "Not read", the reason as its problem) for every file
     // the listing passed over.
     bool unlistedRows = false;
+    // Called before each model folder is read, with the number of folders
+    // read so far and of all; false stops the reading (the report is then
+    // marked cancelled). It may be called from another thread than the one
+    // that made the options.
+    std::function<bool(size_t done, size_t total)> progress;
 };
 
 struct DueReport {
@@ -73,6 +79,10 @@ struct DueReport {
     // folders, that could not be read, with the reason: calibration files in
     // listing order, then station records.
     std::vector<UnlistedFile> unlisted;
+    // The model folders' names as the rows give models (upper case, UTF-8),
+    // in listing order, those without files too.
+    std::vector<std::string> modelFolders;
+    bool cancelled = false;  // the progress function stopped the reading
 };
 
 // The rows in listing order (models, then files; station records after them).

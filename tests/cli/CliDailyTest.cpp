@@ -217,25 +217,20 @@ TEST_F(CliDailyTest, OptionsAreTakenWhereTheyApplyAndRefusedElsewhere) {
 }
 
 TEST_F(CliDailyTest, EachCommandHasItsHelp) {
-    const CliRun help = Bare({"help", "check"});
+    const CliRun help = Bare({"help", "list"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out,
-              "Usage: vantrel-cli [--cal-dir FOLDER] [--station-dir FOLDER] check [MODEL "
-              "[SERIAL]] [--cf-limit POINTS] [--db-limit DB]\n"
+              "Usage: vantrel-cli [--cal-dir FOLDER] [--station-dir FOLDER] list [MODEL] "
+              "[--format table|csv|json]\n"
               "\n"
-              "Table and date checks of the calibration files; exit status 1 when anything\n"
-              "is found. The interpolation check asks for one more point where the straight\n"
-              "line between two points of a power sensor or attenuator table may be off by\n"
-              "more than 0.5 percentage point of calibration factor or 0.05 dB (or the\n"
-              "limits given): half the distance of a point from the line through its two\n"
-              "neighbours.\n"
+              "The model folders, or one model's calibration files with serial number,\n"
+              "dates and comment. Files the listing passes over are named on stderr with\n"
+              "the reason, and the exit status is then 2.\n"
               "\n"
               "Options:\n"
-              "  --cf-limit <points>     check: interpolation limit of the power sensors in "
-              "percentage points of calibration factor (default 0.5).\n"
-              "  --db-limit <dB>         check: interpolation limit of the attenuators in dB "
-              "(default 0.05).\n"
+              "  --format <format>       due: table (default), csv, json or ics; list, show: "
+              "table, csv or json.\n"
               "  --cal-dir <folder>      Calibration data directory (default: as set in the "
               "program).\n"
               "  --station-dir <folder>  Station data directory (default: as set in the "
@@ -252,6 +247,7 @@ TEST_F(CliDailyTest, EachCommandHasItsHelp) {
     const CliRun due = Bare({"due", "--help"});
     EXPECT_NE(due.out.find("  --needs-action "), std::string::npos);
     EXPECT_EQ(due.out.find("--stations"), std::string::npos);
+    EXPECT_NE(Bare({"check", "--help"}).out.find("  --stations "), std::string::npos);
 
     const CliRun all = Bare({"--help-all"});
     EXPECT_EQ(all.status, 0);
@@ -465,6 +461,49 @@ TEST_F(CliDailyTest, ReportsAreValidUtf8WhateverTheNamesOnDisk) {
     EXPECT_EQ(list.out,
               "{\n    \"models\": [\n        \"AT50H\",\n        \"PW20A\",\n"
               "        \"PW\\\\xE9\"\n    ]\n}\n");
+}
+
+}  // namespace
+
+namespace {
+
+// One small lab holding each mismatch between station records and
+// calibration files once, and a record whose due date is written the
+// station's way ("15 MAR 2025") but is the file's date: no finding.
+TEST_F(CliDailyTest, CheckStationsFindsEachMismatchBetweenRecordsAndFiles) {
+    tmp_.Write("cal/PW20A/SN00777", CalFile("PW20A", "777", "20240315", "20250315"));
+    tmp_.Write("st/BENCH1/AT50H", StationRecordFile("AT50H", "99042", "1 NOV 2024"));
+    tmp_.Write("st/BENCH1/PW10A", StationRecordFile("PW10A", "1", "1 JUN 2024"));
+    tmp_.Write("st/BENCH1/PW20A", StationRecordFile("PW20A", "777", "15 MAR 2025"));
+    tmp_.Write("st/BENCH2/PW20A", StationRecordFile("PW20A", "2702A99999", "1 JUN 2024"));
+    tmp_.Write("st/BENCH2/SPARE", StationRecordFile("pw20a", "777", "15 MAR 2025"));
+    tmp_.Write("st/BENCH3/PW20A", StationRecordFile("PW20A", "2702A12345", "1 JUN 2024"));
+    const CliRun r = Cli({"check", "--stations"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+    const std::string st = tmp_ / "st";
+    EXPECT_EQ(r.out, st +
+                         "/BENCH1/AT50H: due date 2024-11-01 differs from 2024-10-01 in its "
+                         "calibration file SN00042\n" +
+                         st + "/BENCH1/PW10A: no model folder PW10A in the calibration data\n" +
+                         st + "/BENCH1/PW20A: PW20A 777 is also at BENCH2\n" + st +
+                         "/BENCH2/PW20A: no calibration file of PW20A has the serial number "
+                         "2702A99999\n" +
+                         st + "/BENCH2/SPARE: PW20A 777 is also at BENCH1\n");
+
+    // Where all agree, nothing is found.
+    testsupport::TempDir clean;
+    clean.Write("cal/PW20A/SN12345", CalFile("PW20A", "2702A12345", "20230601", "20240601"));
+    clean.Write("st/BENCH1/PW20A", StationRecordFile("PW20A", "2702A12345", "1 JUN 2024"));
+    const CliRun ok = testsupport::RunCli(
+        {"--cal-dir", clean / "cal", "--station-dir", clean / "st", "check", "--stations"}, Env());
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.out, "");
+    EXPECT_EQ(ok.err, "");
+
+    const CliRun wrong = Cli({"check", "PW20A", "--stations"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err, "vantrel-cli: check --stations takes no model, serial number or limit\n");
 }
 
 }  // namespace
