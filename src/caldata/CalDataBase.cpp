@@ -51,6 +51,26 @@ void CalTable::SetCell(int row, int col, std::string text) {
         std::move(text);
 }
 
+void CalTable::Reserve(int rows) {
+    if (rows > Size()) {
+        cells_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols_));
+    }
+}
+
+int LinesBeforeEndLine(std::string_view text) {
+    int lines = 0;
+    size_t at = 0;
+    while (at < text.size() && text[at] != '!') {
+        const size_t end = text.find('\n', at);
+        ++lines;
+        if (end == std::string_view::npos) {
+            break;
+        }
+        at = end + 1;
+    }
+    return lines;
+}
+
 void CalTable::Clear() {
     for (auto& cell : cells_) {
         cell.clear();

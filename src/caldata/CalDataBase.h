@@ -41,6 +41,9 @@ public:
     void SetCell(int row, int col, std::string text);
     // Empties every cell (the rows stay).
     void Clear();
+    // Makes room for `rows` rows in all, so a long table read row by row is
+    // not moved as it grows.
+    void Reserve(int rows);
 
     // The cells of one row joined by tabs, as the grid takes a row.
     std::string TabJoinedRow(int row) const;
@@ -76,6 +79,10 @@ std::string RightAlign(std::string_view text, size_t width);
 
 // The same appended to `out`, without a text of its own.
 void AppendRightAligned(std::string& out, std::string_view text, size_t width);
+
+// The lines of `text` before the first that starts with "!" (a section's end
+// line): at most the rows a section read from there can have.
+int LinesBeforeEndLine(std::string_view text);
 
 // The cells of a "*" row line: the line without its first character, cut into
 // the fields between its colons (each trimmed, so an empty cell stays empty)

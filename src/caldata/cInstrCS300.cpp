@@ -39,12 +39,12 @@ const PointFormat* FindCS300AFormat(int page, int gridRow) {
     return nullptr;
 }
 
-bool IsPpm(const std::string& unitChoice) {
+bool IsPpm(std::string_view unitChoice) {
     return EqualsIgnoringCase(unitChoice, "ppm");
 }
 
 // The mask of an uncertainty: U resolved by the chosen unit.
-std::string UncertaintyMask(const char* mask, const std::string& unitChoice) {
+std::string_view UncertaintyMask(const char* mask, std::string_view unitChoice) {
     if (std::string_view(mask) == kU) {
         return IsPpm(unitChoice) ? "#0" : "0.0000";
     }
@@ -52,8 +52,8 @@ std::string UncertaintyMask(const char* mask, const std::string& unitChoice) {
 }
 
 // " ppm" or " %" after an uncertainty, by the chosen unit (blanks trimmed).
-std::string UncertaintySuffix(const std::string& unitChoice) {
-    const std::string unit = TrimBlanks(unitChoice);
+std::string_view UncertaintySuffix(std::string_view unitChoice) {
+    const std::string_view unit = TrimBlanksView(unitChoice);
     if (EqualsIgnoringCase(unit, "ppm")) {
         return " ppm";
     }
@@ -79,6 +79,35 @@ std::string SplitUncertainty(const std::string& text, std::string& unit, bool& h
         return text.substr(0, text.size() - 1);
     }
     return text;
+}
+
+// The number part of a column 2 text as SplitUncertainty leaves it.
+std::string_view UncertaintyNumber(std::string_view text) {
+    const char last = text.empty() ? '\0' : text.back();
+    if ((last == 'm' || last == 'M') && text.size() >= 3) {
+        return text.substr(0, text.size() - 3);
+    }
+    if (last == '%') {
+        return text.substr(0, text.size() - 1);
+    }
+    return text;
+}
+
+std::string_view CapacitanceNumber(std::string_view text) {
+    return text.size() <= 2 ? text : text.substr(0, text.size() - 2);
+}
+
+// NumericValue of EditTextOfOtherColumn's text.
+ShownNumber EditValueOfOtherColumn(int col, std::string_view text) {
+    switch (col) {
+        case 2:
+            return ReadShownNumber(UncertaintyNumber(text));
+        case 3:
+        case 4:
+            return ReadShownNumber(text);
+        default:
+            return {};
+    }
 }
 
 std::string Plain(const std::string& text) {
@@ -252,12 +281,15 @@ bool cCapacitorSet::OnHeaderField(const std::string& upperName, const std::strin
     pageSerials_[static_cast<size_t>(page)] = value;
     OnPageLineRead(page);
     int tableRow = 0;
+    std::string line;
+    pages_[static_cast<size_t>(page)].Reserve(LinesBeforeEndLine(lines.Rest()));
     while (!lines.AtEnd()) {
-        const std::string line = lines.ReadTextLine();
+        lines.ReadTextLine(line);
         if (EqualsIgnoringCase(line, "!END")) {
             break;
         }
-        const std::string text = TrimBlanks(TrimAtNull(line));
+        std::string_view text = line;
+        text = TrimBlanksView(text.substr(0, text.find('\0')));
         if (text.empty()) {
             continue;
         }
@@ -268,37 +300,37 @@ bool cCapacitorSet::OnHeaderField(const std::string& upperName, const std::strin
     return true;
 }
 
-bool cCapacitorSet::ReadRowLine(int page, int tableRow, const std::string& line) {
+bool cCapacitorSet::ReadRowLine(int page, int tableRow, std::string_view line) {
     // The cells are the fields between the colons (blank-separated words in a
     // row written by hand without colons), so an empty cell or one holding a
     // blank does not shift the cells after it.
     const size_t n = SplitRowLine(line, rowFields_, kCols);
-    auto word = [&](size_t i) { return i < n ? rowFields_[i] : std::string(); };
+    static const std::string kNone;
+    auto word = [&](size_t i) -> const std::string& { return i < n ? rowFields_[i] : kNone; };
     if (word(0).empty()) {
         // No frequency: not a row. Taking it would end the page's table here,
         // showing it once and losing it and every row after it at the save.
         return false;
     }
 
+    // Each cell as an edit of its text would leave it (CellText of EditText),
+    // its number read once.
     const int gridRow = tableRow + 1;
-    std::string unit;
+    auto value = [&](int col) {
+        const std::string_view text = TrimBlanksView(word(static_cast<size_t>(col)));
+        return text.empty() ? ShownNumber{} : EditValue(col, text);
+    };
     CalTable& table = pages_[static_cast<size_t>(page)];
     table.SetCell(tableRow, 0, word(0));
-    table.SetCell(tableRow, 1,
-                  CellText(page, 1, gridRow, EditText(page, 1, gridRow, word(1), unit), ""));
-    const std::string w2 = word(2);
-    if (w2.size() <= 5) {
-        table.SetCell(tableRow, 2,
-                      CellText(page, 2, gridRow, EditText(page, 2, gridRow, w2, unit), "%"));
+    table.SetCell(tableRow, 1, CellTextOf(page, 1, gridRow, value(1), ""));
+    if (word(2).size() <= 5) {
+        table.SetCell(tableRow, 2, CellTextOf(page, 2, gridRow, value(2), "%"));
     } else {
-        const double ppm = 10000 * NumericValue(EditText(page, 2, gridRow, w2, unit));
-        table.SetCell(tableRow, 2,
-                      CellText(page, 2, gridRow, PlainDecimalNoLeadingZero(ppm), "ppm"));
+        const double ppm = 10000 * value(2).value;
+        table.SetCell(tableRow, 2, CellTextOf(page, 2, gridRow, ShownNumberOf(ppm), "ppm"));
     }
     for (int c = 3; c <= 4; ++c) {
-        table.SetCell(tableRow, c,
-                      CellText(page, c, gridRow,
-                               EditText(page, c, gridRow, word(static_cast<size_t>(c)), unit), ""));
+        table.SetCell(tableRow, c, CellTextOf(page, c, gridRow, value(c), ""));
     }
     return true;
 }
@@ -328,9 +360,17 @@ std::string cInstrCS300A::EditText(int, int col, int, const std::string& shown,
     return EditTextOfOtherColumn(col, text, unit);
 }
 
+ShownNumber cInstrCS300A::EditValue(int col, std::string_view text) const {
+    return col == 1 ? ReadShownNumber(CapacitanceNumber(text)) : EditValueOfOtherColumn(col, text);
+}
+
 std::string cInstrCS300A::CellText(int page, int col, int gridRow, const std::string& entered,
                                    const std::string& unitChoice) const {
-    const double value = NumericValue(entered);
+    return CellTextOf(page, col, gridRow, ShownValue(NumericValue(entered)), unitChoice);
+}
+
+std::string cInstrCS300A::CellTextOf(int page, int col, int gridRow, const ShownNumber& value,
+                                     std::string_view unitChoice) const {
     const PointFormat* format = FindCS300AFormat(page, gridRow);
     switch (col) {
         case 1:
@@ -338,8 +378,8 @@ std::string cInstrCS300A::CellText(int page, int col, int gridRow, const std::st
             return (format ? FormatMask(value, format->capacitance) : PlainDecimal(value)) + "pF";
         case 2:
             return (format ? FormatMask(value, UncertaintyMask(format->uncertainty, unitChoice))
-                           : PlainDecimal(value)) +
-                   UncertaintySuffix(unitChoice);
+                           : PlainDecimal(value))
+                .append(UncertaintySuffix(unitChoice));
         case 3:
         case 4:
             return FormatMask(value, page == 3 && gridRow == 8 ? "0.0000" : "0.00000");
@@ -441,9 +481,18 @@ std::string cInstrCS300C::EditText(int, int col, int, const std::string& shown,
     return EditTextOfOtherColumn(col, text, unit);
 }
 
-std::string cInstrCS300C::CellText(int page, int col, int, const std::string& entered,
+ShownNumber cInstrCS300C::EditValue(int col, std::string_view text) const {
+    // Column 1 is formatted only, so the number as shown formats alike.
+    return col == 1 ? ReadShownNumber(CapacitanceNumber(text)) : EditValueOfOtherColumn(col, text);
+}
+
+std::string cInstrCS300C::CellText(int page, int col, int gridRow, const std::string& entered,
                                    const std::string& unitChoice) const {
-    const double value = NumericValue(entered);
+    return CellTextOf(page, col, gridRow, ShownValue(NumericValue(entered)), unitChoice);
+}
+
+std::string cInstrCS300C::CellTextOf(int page, int col, int, const ShownNumber& value,
+                                     std::string_view unitChoice) const {
     switch (col) {
         case 1:
             switch (page) {
@@ -459,8 +508,8 @@ std::string cInstrCS300C::CellText(int page, int col, int, const std::string& en
                     return "";
             }
         case 2:
-            return FormatMask(value, UncertaintyMask(kU, unitChoice)) +
-                   UncertaintySuffix(unitChoice);
+            return FormatMask(value, UncertaintyMask(kU, unitChoice))
+                .append(UncertaintySuffix(unitChoice));
         case 3:
         case 4:
             return FormatMask(value, "0.00000");

@@ -15,9 +15,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "caldata/CalDataBase.h"
+#include "common/NumberFormat.h"
 
 // What CS300A and CS300C share: pages, grid exchange, unit lists, the file body.
 class cCapacitorSet : public CalDataBase {
@@ -57,6 +59,12 @@ protected:
                                  std::string& unit) const = 0;
     virtual std::string CellText(int page, int col, int gridRow, const std::string& entered,
                                  const std::string& unitChoice) const = 0;
+    // The same two steps as a file's cells take them, each number read once:
+    // EditValue is NumericValue(EditText(...)) of a cell text (trimmed, not
+    // empty), CellTextOf is CellText for that value.
+    virtual ShownNumber EditValue(int col, std::string_view text) const = 0;
+    virtual std::string CellTextOf(int page, int col, int gridRow, const ShownNumber& value,
+                                   std::string_view unitChoice) const = 0;
     // Heading of column 1 on a page.
     virtual std::string CapacitanceHeading(int page) const = 0;
 
@@ -77,7 +85,7 @@ protected:
 private:
     // Reads one row line into table row `tableRow`; false (nothing read) for a
     // line without a frequency.
-    bool ReadRowLine(int page, int tableRow, const std::string& line);
+    bool ReadRowLine(int page, int tableRow, std::string_view line);
 
     std::array<const char*, kPages> pageNames_;
 };
@@ -93,6 +101,9 @@ protected:
                          std::string& unit) const override;
     std::string CellText(int page, int col, int gridRow, const std::string& entered,
                          const std::string& unitChoice) const override;
+    ShownNumber EditValue(int col, std::string_view text) const override;
+    std::string CellTextOf(int page, int col, int gridRow, const ShownNumber& value,
+                           std::string_view unitChoice) const override;
     std::string CapacitanceHeading(int page) const override;
 };
 
@@ -123,6 +134,9 @@ protected:
                          std::string& unit) const override;
     std::string CellText(int page, int col, int gridRow, const std::string& entered,
                          const std::string& unitChoice) const override;
+    ShownNumber EditValue(int col, std::string_view text) const override;
+    std::string CellTextOf(int page, int col, int gridRow, const ShownNumber& value,
+                           std::string_view unitChoice) const override;
     std::string CapacitanceHeading(int page) const override;
 
     bool PageIsWritten(int page) const override { return page != 3 || optionOn_; }

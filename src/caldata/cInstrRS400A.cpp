@@ -119,8 +119,20 @@ std::string DropFirst(const std::string& text, size_t count) {
 }
 
 // A text ending in a ppm unit ("ppm" in any letter case; a last "m").
-bool IsPpmText(const std::string& text) {
+bool IsPpmText(std::string_view text) {
     return text.size() >= 3 && (text.back() == 'm' || text.back() == 'M');
+}
+
+// NumericValue of what EditText gives for a ppm or percent cell's text
+// (trimmed, not empty): its number without the unit, in its plain form.
+ShownNumber PpmPercentEditValue(std::string_view text) {
+    const char last = text.back();
+    if ((last == 'm' || last == 'M') && text.size() >= 3) {
+        text.remove_suffix(3);
+    } else if (last == '%') {
+        text.remove_suffix(1);
+    }
+    return ReadShownNumber(text);
 }
 
 // The fields of a row line (its "*" already removed) into `fields`: control
@@ -345,17 +357,22 @@ std::string cInstrRS400A::CellText(int page, int col, int gridRow, const std::st
     if (!IsPage(page)) {
         return entered;
     }
+    return CellTextOf(page, col, gridRow, ShownValue(NumericValue(entered)), unitChoice);
+}
+
+std::string cInstrRS400A::CellTextOf(int page, int col, int gridRow, const ShownNumber& value,
+                                     std::string_view unitChoice) const {
     const CellFormat* format = FindFormat(page, col, gridRow);
     if (format == nullptr) {
         return "";
     }
-    std::string suffix;
-    if (format->suffix != kUnit) {
-        suffix = format->suffix;
-    } else {
-        suffix = ToUpperAscii(unitChoice) == "PPM" ? " ppm" : " %";
-    }
-    return format->prefix + FormatMask(NumericValue(entered), format->mask) + suffix;
+    const std::string_view suffix = format->suffix != kUnit ? std::string_view(format->suffix)
+                                    : EqualsIgnoringCase(unitChoice, "PPM") ? " ppm"
+                                                                            : " %";
+    std::string out(format->prefix);
+    out += FormatMask(value, format->mask);
+    out += suffix;
+    return out;
 }
 
 std::string cInstrRS400A::UncertaintyInPercent(int page, int col, int tableRow,
@@ -438,8 +455,10 @@ void cInstrRS400A::ReadSectionRows(int page, platform::TextItemReader& lines) {
     // is exactly the end line ends it (blanks around it make it a row), and a
     // double quote is an ordinary character.
     int tableRow = 0;
+    std::string line;
+    pages_[static_cast<size_t>(page)].Reserve(LinesBeforeEndLine(lines.Rest()));
     while (!lines.AtEnd()) {
-        const std::string line = lines.ReadRawLine();
+        lines.ReadRawLine(line);
         if (EqualsIgnoringCase(line, "!END")) {
             return;
         }
@@ -488,43 +507,41 @@ std::string cInstrRS400A::UncertaintyCell(int page, int col, int gridRow,
                                           const std::string& field) const {
     // The file holds percent: "0.5 %", or a hand-written "0.5" without the
     // sign. A hand-written "25 ppm" is taken in ppm.
-    const std::string asRead = TrimBlanks(field);
-    std::string number = asRead;
+    const std::string_view asRead = TrimBlanksView(field);
+    std::string_view number = asRead;
     const bool givenInPpm = IsPpmText(number);
     if (givenInPpm) {
-        number = TrimBlanks(std::string_view(number).substr(0, number.size() - 3));
+        number = TrimBlanksView(number.substr(0, number.size() - 3));
     } else if (!number.empty() && number.back() == '%') {
-        number = TrimBlanks(std::string_view(number).substr(0, number.size() - 1));
+        number = TrimBlanksView(number.substr(0, number.size() - 1));
     }
     if (number.empty()) {
         return "";  // an empty uncertainty stays empty
     }
-    std::string unit;
     const bool formatted = FindFormat(page, col, gridRow) != nullptr;
     if (!formatted) {
         // A row without a format keeps a value with its unit as it stands,
         // as long as the file holds that value (ppm to a tenth).
         const double value = NumericValue(number);
         const bool ppmWord =
-            asRead.size() > 3 && ToUpperAscii(asRead.substr(asRead.size() - 3)) == "PPM";
+            asRead.size() > 3 && EqualsIgnoringCase(asRead.substr(asRead.size() - 3), "PPM");
         const bool ppmKept =
             std::fabs(10000 * NumericValue(FormatMask(value / 10000, "0.00000")) - value) < 1e-9;
         if ((ppmWord && ppmKept) || (asRead.back() == '%' && number.size() <= 5)) {
-            return asRead;
+            return std::string(asRead);
         }
     }
     if (!givenInPpm && number.size() <= 5) {
-        // A percentage.
-        return formatted
-                   ? CellText(page, col, gridRow, EditText(page, col, gridRow, number, unit), "%")
-                   : number + " %";
+        // A percentage, as an edit would leave it (CellText of EditText).
+        return formatted ? CellTextOf(page, col, gridRow, PpmPercentEditValue(number), "%")
+                         : std::string(number) + " %";
     }
     // Six or more characters: ppm, as the file keeps it (to a tenth of a ppm,
     // five decimals of percent), so what is shown is what the next save
     // writes.
-    const double percent = givenInPpm ? NumericValue(number) / 10000
-                                      : NumericValue(EditText(page, col, gridRow, number, unit));
+    const double percent =
+        givenInPpm ? NumericValue(number) / 10000 : PpmPercentEditValue(number).value;
     const double ppm = 10000 * NumericValue(FormatMask(percent, "0.00000"));
-    return formatted ? CellText(page, col, gridRow, PlainDecimalNoLeadingZero(ppm), "ppm")
+    return formatted ? CellTextOf(page, col, gridRow, ShownNumberOf(ppm), "ppm")
                      : PlainDecimal(ppm) + " ppm";
 }

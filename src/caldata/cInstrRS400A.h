@@ -19,9 +19,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "caldata/CalDataBase.h"
+#include "common/NumberFormat.h"
 
 class cInstrRS400A final : public CalDataBase {
 public:
@@ -69,6 +71,9 @@ protected:
 private:
     std::string EditText(int page, int col, int gridRow, const std::string& shown,
                          std::string& unit) const;
+    // CellText for the value entered, its number read once.
+    std::string CellTextOf(int page, int col, int gridRow, const ShownNumber& value,
+                           std::string_view unitChoice) const;
     std::string CellText(int page, int col, int gridRow, const std::string& entered,
                          const std::string& unitChoice) const;
     void ReadSectionRows(int page, platform::TextItemReader& lines);

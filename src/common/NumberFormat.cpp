@@ -1,8 +1,11 @@
 #include "common/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -11,10 +14,49 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The digits of a Decimal: never more than seventeen (fifteen significant
+// digits, one more when rounding carries), so they live in the object itself.
+class Digits {
+public:
+    bool empty() const { return n_ == 0; }
+    size_t size() const { return n_; }
+    char operator[](size_t i) const { return d_[i]; }
+    char& operator[](size_t i) { return d_[i]; }
+    char back() const { return d_[n_ - 1]; }
+    void pop_back() { --n_; }
+    void clear() { n_ = 0; }
+    void push_back(char c) {
+        if (n_ < sizeof d_) {
+            d_[n_++] = c;
+        }
+    }
+    void reserve(size_t) {}
+    void resize(size_t n) { n_ = std::min(n, n_); }
+    void assign(const char* text, size_t n) {
+        n_ = std::min(n, sizeof d_);
+        std::memcpy(d_, text, n_);
+    }
+    // Removes the first `count` digits.
+    void erase(size_t, size_t count) {
+        std::memmove(d_, d_ + count, n_ - count);
+        n_ -= count;
+    }
+    // Puts a digit before the first.
+    void push_front(char c) {
+        std::memmove(d_ + 1, d_, std::min(n_, sizeof d_ - 1));
+        d_[0] = c;
+        n_ = std::min(n_ + 1, sizeof d_);
+    }
+
+private:
+    char d_[24];
+    size_t n_ = 0;
+};
+
 // A non-negative decimal number 0.d1d2d3... x 10^intLen; no digits means zero.
 // The digits carry no trailing zeros.
 struct Decimal {
-    std::string digits;
+    Digits digits;
     int intLen = 0;
 
     bool IsZero() const { return digits.empty(); }
@@ -74,7 +116,7 @@ struct Decimal {
             if (i >= 0) {
                 ++digits[static_cast<size_t>(i)];
             } else {
-                digits.insert(digits.begin(), '1');
+                digits.push_front('1');
                 ++intLen;
             }
         }
@@ -117,22 +159,79 @@ Decimal ToDecimal(double value) {
     return d;
 }
 
-std::string Plain(double value, bool leadingZero) {
-    const Decimal d = ToDecimal(value);
+// The digits of a plain decimal as a Decimal: what ToDecimal gives for the
+// value it reads as (its fifteen or fewer digits are the value's own).
+Decimal DecimalOfDigits(std::uint64_t digits, int decimals) {
+    Decimal d;
+    if (digits == 0) {
+        return d;
+    }
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, digits);
+    d.digits.assign(buf, static_cast<size_t>(res.ptr - buf));
+    d.intLen = static_cast<int>(d.digits.size()) - decimals;
+    d.Normalise();
+    return d;
+}
+
+Decimal ToDecimal(const ShownNumber& n) {
+    return n.plain ? DecimalOfDigits(n.digits, n.decimals) : ToDecimal(n.value);
+}
+
+// A text built character by character in a buffer on the stack (a longer one
+// on the heap) and handed out whole: std::string's own appends are a call
+// each.
+class TextBuilder {
+public:
+    // `most`: the most characters that will be put.
+    explicit TextBuilder(size_t most) {
+        if (most > sizeof small_) {
+            big_.resize(most);
+        }
+    }
+    void Put(char c) { Data()[n_++] = c; }
+    void Put(std::string_view text) {
+        std::memcpy(Data() + n_, text.data(), text.size());
+        n_ += text.size();
+    }
+    std::string Text() { return std::string(Data(), n_); }
+
+private:
+    char* Data() { return big_.empty() ? small_ : big_.data(); }
+    char small_[96];
+    std::string big_;
+    size_t n_ = 0;
+};
+
+std::string PlainOf(const Decimal& d, bool negative, bool leadingZero) {
     if (d.IsZero()) {
         return "0";
     }
-    std::string out = value < 0 ? "-" : "";
-    const std::string whole = d.IntegerDigits();
-    out += whole.empty() && leadingZero ? "0" : whole;
     const int decimals = static_cast<int>(d.digits.size()) - d.intLen;
-    if (decimals > 0) {
-        out += '.';
-        for (int p = 0; p < decimals; ++p) {
-            out += d.DigitAfterMark(p);
+    TextBuilder out(static_cast<size_t>(3 + std::max(d.intLen, 1) + std::max(decimals, 0)));
+    if (negative) {
+        out.Put('-');
+    }
+    if (d.intLen <= 0) {
+        if (leadingZero) {
+            out.Put('0');
+        }
+    } else {
+        for (int i = 0; i < d.intLen; ++i) {
+            out.Put(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0');
         }
     }
-    return out;
+    if (decimals > 0) {
+        out.Put('.');
+        for (int p = 0; p < decimals; ++p) {
+            out.Put(d.DigitAfterMark(p));
+        }
+    }
+    return out.Text();
+}
+
+std::string Plain(double value, bool leadingZero) {
+    return PlainOf(ToDecimal(value), value < 0, leadingZero);
 }
 
 bool IsPlaceholder(char c) {
@@ -202,58 +301,6 @@ Mask ParseMask(std::string_view text) {
         }
     }
     return m;
-}
-
-// The integer section of the mask filled with `digits` (already padded to the
-// required places): right to left one digit per placeholder, the leftmost
-// placeholder taking all digits that are left; other characters stay.
-std::string FillInteger(std::string_view section, std::string digits) {
-    size_t leftmost = std::string_view::npos;
-    for (size_t i = 0; i < section.size(); ++i) {
-        if (IsPlaceholder(section[i])) {
-            leftmost = i;
-            break;
-        }
-    }
-    std::string reversed;
-    for (size_t i = section.size(); i-- > 0;) {
-        const char c = section[i];
-        if (!IsPlaceholder(c)) {
-            reversed += c;
-        } else if (i == leftmost) {
-            for (size_t k = digits.size(); k-- > 0;) {
-                reversed += digits[k];
-            }
-            digits.clear();
-        } else if (!digits.empty()) {
-            reversed += digits.back();
-            digits.pop_back();
-        }
-    }
-    if (leftmost == std::string_view::npos) {
-        // No integer places at all: the integer digits go before the mark.
-        for (size_t k = digits.size(); k-- > 0;) {
-            reversed += digits[k];
-        }
-    }
-    return std::string(reversed.rbegin(), reversed.rend());
-}
-
-// The fraction section filled with the first `shown` decimals of the number.
-std::string FillFraction(std::string_view section, const Decimal& d, int shown) {
-    std::string out;
-    int place = 0;
-    for (char c : section) {
-        if (!IsPlaceholder(c)) {
-            out += c;
-        } else {
-            if (place < shown) {
-                out += d.DigitAfterMark(place);
-            }
-            ++place;
-        }
-    }
-    return out;
 }
 
 // The decimals shown of a rounded number: the required ones, plus optional ones
@@ -369,16 +416,86 @@ std::string PlainDecimal(double value) {
     return Plain(value, true);
 }
 
+double ValueAsShown(double value) {
+    const double shown = NumericValue(Plain(value, true));
+    return shown == 0 ? 0.0 : shown;
+}
+
+ShownNumber ShownNumberOf(double value) {
+    const Decimal d = ToDecimal(value);
+    ShownNumber n;
+    if (d.IsZero()) {
+        n.plain = true;
+        return n;
+    }
+    // PlainDecimal's text: the integer digits (a "0" when there are none),
+    // then the decimals; NumericValue reads it directly when it has at most
+    // fifteen digits in all.
+    const int decimals = std::max(0, static_cast<int>(d.digits.size()) - d.intLen);
+    const int written = std::max(d.intLen, 1) + decimals;
+    if (written > kMostExactDigits) {
+        n.value = ValueAsShown(value);
+        return n;
+    }
+    std::uint64_t digits = 0;
+    for (size_t i = 0; i < d.digits.size(); ++i) {
+        digits = digits * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+    }
+    for (int i = static_cast<int>(d.digits.size()); i < d.intLen; ++i) {
+        digits *= 10;  // the zeros of a whole number before the mark
+    }
+    const double shown = static_cast<double>(digits) / kPowersOfTen[decimals];
+    n.plain = true;
+    n.digits = digits;
+    n.decimals = decimals;
+    n.negative = value < 0;
+    n.value = value < 0 ? -shown : shown;
+    return n;
+}
+
+ShownNumber ReadShownNumber(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) {
+        ++start;
+    }
+    const NumberScan scan = ScanNumber(text.substr(start));
+    ShownNumber n;
+    if (scan.length == 0) {
+        return n;
+    }
+    if (!scan.hasExponent && scan.digitCount <= kMostExactDigits) {
+        // Read as NumericValue reads it; its fifteen digits are its plain form.
+        const double value = static_cast<double>(scan.digits) / kPowersOfTen[scan.decimals];
+        n.plain = true;
+        n.digits = scan.digits;
+        n.decimals = scan.decimals;
+        n.negative = scan.negative && value != 0;
+        n.value = value == 0 ? 0.0 : (scan.negative ? -value : value);
+        return n;
+    }
+    n.value = ValueAsShown(NumericValue(text));
+    return n;
+}
+
+double NumericValueAsShown(std::string_view text) {
+    return ReadShownNumber(text).value;
+}
+
+std::string PlainDecimal(const ShownNumber& number) {
+    return PlainOf(ToDecimal(number), number.value < 0, true);
+}
+
 std::string PlainDecimalNoLeadingZero(double value) {
     return Plain(value, false);
 }
 
-std::string FormatMask(double value, std::string_view maskText) {
+namespace {
+
+std::string FormatDecimal(Decimal d, bool negative, std::string_view maskText) {
     if (maskText.empty()) {
-        return PlainDecimal(value);
+        return PlainOf(d, negative, true);
     }
     const Mask m = ParseMask(maskText);
-    Decimal d = ToDecimal(value);
     int exponent = 0;
     if (m.scientific && !d.IsZero()) {
         // One integer digit in the mantissa.
@@ -393,40 +510,91 @@ std::string FormatMask(double value, std::string_view maskText) {
         d.Round(m.fractionPlaces);
     }
 
-    std::string integerDigits = d.IntegerDigits();
-    while (static_cast<int>(integerDigits.size()) < m.requiredIntegers) {
-        integerDigits.insert(integerDigits.begin(), '0');
+    // Written straight into the result: the integer digits padded with zeros
+    // to the required places, filled into the integer section right to left
+    // one per placeholder, the leftmost placeholder taking all that are left
+    // (no placeholder: all of them before the section); then the decimals.
+    const int own = std::max(d.intLen, 0);
+    const int count = std::max(own, m.requiredIntegers);
+    TextBuilder out(static_cast<size_t>(count) + maskText.size() + 16);
+    if (negative && !d.IsZero()) {
+        out.Put('-');
     }
-    std::string out;
-    if (value < 0 && !d.IsZero()) {
-        out += '-';
+    auto integerDigit = [&](int i) {
+        const int k = i - (count - own);
+        return k >= 0 && k < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(k)]
+                                                               : '0';
+    };
+    const int placeholders = m.integerPlaces;
+    if (placeholders == 0) {
+        for (int i = 0; i < count; ++i) {
+            out.Put(integerDigit(i));
+        }
+        out.Put(m.integerPart);
+    } else {
+        int j = 0;
+        for (const char c : m.integerPart) {
+            if (!IsPlaceholder(c)) {
+                out.Put(c);
+                continue;
+            }
+            if (j == 0) {
+                for (int i = 0; i < count - (placeholders - 1); ++i) {
+                    out.Put(integerDigit(i));
+                }
+            } else if (const int i = count - placeholders + j; i >= 0) {
+                out.Put(integerDigit(i));
+            }
+            ++j;
+        }
     }
-    out += FillInteger(m.integerPart, integerDigits);
     if (m.hasMark) {
-        out += '.';
-        out += FillFraction(m.fractionPart, d, ShownDecimals(d, m));
+        out.Put('.');
+        const int shown = ShownDecimals(d, m);
+        int place = 0;
+        for (const char c : m.fractionPart) {
+            if (!IsPlaceholder(c)) {
+                out.Put(c);
+            } else {
+                if (place < shown) {
+                    out.Put(d.DigitAfterMark(place));
+                }
+                ++place;
+            }
+        }
     }
     if (m.scientific) {
-        out += m.expLetter;
+        out.Put(m.expLetter);
         if (exponent < 0) {
-            out += '-';
+            out.Put('-');
         } else if (m.expPlus) {
-            out += '+';
+            out.Put('+');
         }
-        std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, exponent < 0 ? -exponent : exponent);
         int minDigits = 0;
         for (char c : m.expDigits) {
             if (c == '0') {
                 ++minDigits;
             }
         }
-        while (static_cast<int>(e.size()) < minDigits) {
-            e.insert(e.begin(), '0');
+        for (int pad = minDigits - static_cast<int>(res.ptr - buf); pad > 0; --pad) {
+            out.Put('0');
         }
-        out += e;
-        out += m.expSuffix;
+        out.Put(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+        out.Put(m.expSuffix);
     }
-    return out;
+    return out.Text();
+}
+
+}  // namespace
+
+std::string FormatMask(double value, std::string_view maskText) {
+    return FormatDecimal(ToDecimal(value), value < 0, maskText);
+}
+
+std::string FormatMask(const ShownNumber& number, std::string_view maskText) {
+    return FormatDecimal(ToDecimal(number), number.value < 0, maskText);
 }
 
 std::int16_t RoundToInt16(double value) {

@@ -24,6 +24,39 @@ size_t NumberLength(std::string_view text);
 // of a double. "5.00E07" gives 50000000, " -.5x" gives -0.5.
 double NumericValue(std::string_view text);
 
+// The value a number reads back as once written in its plain form (below):
+// NumericValue(PlainDecimal(NumericValue(text))), and for a value
+// NumericValue(PlainDecimal(value)). A plain decimal of up to fifteen digits
+// reads back as itself (a double holds fifteen digits), so it is not written
+// out for that. Zero reads back as 0, never as -0.
+double NumericValueAsShown(std::string_view text);
+double ValueAsShown(double value);
+
+// A number as NumericValueAsShown reads it, keeping the digits of a plain
+// decimal of up to fifteen digits, so that formatting it (FormatMask,
+// PlainDecimal) takes them as they are instead of finding them again in the
+// value: the same text, without the conversions.
+struct ShownNumber {
+    double value = 0;
+    // Set when read from such a plain decimal: its digits as one whole number
+    // and how many of them follow the mark.
+    bool plain = false;
+    bool negative = false;
+    std::uint64_t digits = 0;
+    int decimals = 0;
+};
+ShownNumber ReadShownNumber(std::string_view text);
+// ReadShownNumber of PlainDecimal(value): the value as shown, with its digits.
+ShownNumber ShownNumberOf(double value);
+// A value with no digits kept.
+inline ShownNumber ShownValue(double value) {
+    ShownNumber n;
+    n.value = value;
+    return n;
+}
+std::string PlainDecimal(const ShownNumber& number);
+std::string FormatMask(const ShownNumber& number, std::string_view mask);
+
 // The shortest plain decimal form of a value: at most 15 significant digits, no
 // exponent, no trailing zeros, a whole number without a decimal mark, a zero
 // before the decimal mark of a value below 1. 98.50 gives "98.5", 100 gives

@@ -478,6 +478,12 @@ void TextItemReader::ReadTextLine(std::string& line) {
     pos_ = view.Position();
 }
 
+void TextItemReader::ReadRawLine(std::string& line) {
+    TextItemView view(text_, pos_);
+    line.assign(view.ReadRawLine());
+    pos_ = view.Position();
+}
+
 Result OpenTextReader(std::string_view path, TextItemReader& reader) {
     std::string bytes;
     if (Result r = ReadFileBytes(path, bytes); !r) {

@@ -111,12 +111,15 @@ public:
 
     bool AtEnd() const { return pos_ >= text_.size(); }
     size_t Position() const { return pos_; }
+    // What is left to read.
+    std::string_view Rest() const { return std::string_view(text_).substr(pos_); }
     std::string ReadItem();
     std::string ReadLine();
     std::string ReadRawLine();
     std::string ReadTextLine();
     // The same into `line`, reusing its room: no new text for every line.
     void ReadTextLine(std::string& line);
+    void ReadRawLine(std::string& line);
 
 private:
     template <typename Read>

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -310,6 +311,74 @@ TEST(NumberFormat, IgnoresTheHostLocale) {
     EXPECT_EQ(FormatMask(2.5, "0.00"), "2.50");
     EXPECT_EQ(PlainDecimal(2.5), "2.5");
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+// A number read with its digits kept formats, shows and reads back exactly as
+// the value it stands for, written out in its plain form and read again: the
+// fast way a file's cells take must not change a byte of any cell.
+TEST(ShownNumber, FormatsAsThePlainFormReadBack) {
+    const char* const masks[] = {"0.00000",   "#0.00000",   "##0.0000", "###0.0", "#0",
+                                 "0.0000###", "####0.00",   "0.00E-00", "0.0e+0", "0",
+                                 "0.##",      " #,##0.0 x", ""};
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "-0.000",
+                                      ".5",
+                                      "-.5",
+                                      "99.95",
+                                      "2.675",
+                                      "1.005",
+                                      "98.45",
+                                      "1.000012",
+                                      "5 ppm",
+                                      "7.25x",
+                                      "1e300",
+                                      "1.5E3",
+                                      "0.000000000000001",
+                                      "",
+                                      "-",
+                                      "abc",
+                                      "999999999999999",
+                                      "1234567890123456789",
+                                      "1.0000000000000002"};
+    std::mt19937 random(20240601);
+    for (int i = 0; i < 4000; ++i) {
+        std::string t = random() % 4 == 0 ? "-" : "";
+        const int length = 1 + static_cast<int>(random() % 17);
+        const int mark = static_cast<int>(random() % 18);
+        for (int k = 0; k < length; ++k) {
+            if (k == mark) {
+                t += '.';
+            }
+            t += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 6 == 0) {
+            t += "E" + std::to_string(static_cast<int>(random() % 25) - 12);
+        }
+        texts.push_back(t);
+    }
+    auto bits = [](double v) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        const double asShown = NumericValue(PlainDecimalNoLeadingZero(NumericValue(t)));
+        const ShownNumber n = ReadShownNumber(t);
+        ASSERT_EQ(bits(n.value), bits(asShown));
+        ASSERT_EQ(bits(NumericValueAsShown(t)), bits(asShown));
+        ASSERT_EQ(PlainDecimal(n), PlainDecimal(asShown));
+        // A value computed from it (a percentage in ppm) shown the same way.
+        const double ppm = 10000 * n.value;
+        const ShownNumber p = ShownNumberOf(ppm);
+        const double ppmShown = NumericValue(PlainDecimalNoLeadingZero(ppm));
+        ASSERT_EQ(bits(p.value), bits(ppmShown));
+        for (const char* mask : masks) {
+            ASSERT_EQ(FormatMask(n, mask), FormatMask(asShown, mask)) << mask;
+            ASSERT_EQ(FormatMask(p, mask), FormatMask(ppmShown, mask)) << mask;
+        }
+    }
 }
 
 }  // namespace
