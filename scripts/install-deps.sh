@@ -11,13 +11,22 @@ set -euo pipefail
 # by the clang-14 packages, so not installed with them here). locales
 # provides a German locale (decimal comma) for the test that the number rules
 # ignore the host locale. Nothing here needs a display: the tests run on the
-# offscreen platform.
+# offscreen platform. help2man makes the manual pages from the programs'
+# --help; lintian, appstream (appstreamcli) and desktop-file-utils check the
+# Debian package, its metadata and its desktop entry (scripts/package.sh and
+# the package test), and bash-completion serves the test of vantrel-cli's
+# completion. dpkg-dev (dpkg-shlibdeps, for the package's dependencies) comes
+# with build-essential.
+#
+# With --check nothing is installed: the exit status is 1 when something is
+# missing (the tests that run the scripts skip then, outside CI).
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev clang-format
     locales
+    help2man lintian appstream desktop-file-utils bash-completion
 )
 # The locale with a decimal comma that the number rules must ignore.
 test_locale=de_DE.UTF-8
@@ -35,6 +44,10 @@ have_locale() {
 
 if [ ${#missing[@]} -eq 0 ] && have_locale; then
     exit 0
+fi
+if [ "${1:-}" = "--check" ]; then
+    echo "Missing packages: ${missing[*]:-none}; ${test_locale} generated: $(have_locale && echo yes || echo no)" >&2
+    exit 1
 fi
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -129,7 +129,11 @@ public:
     }
     ~ScopedCurrentFolder() {
         if (!old_.empty()) {
-            static_cast<void>(::chdir(old_.c_str()));
+            // Nothing is left to do in a destructor when the old folder is
+            // gone (and a cast to void does not quiet a fortified chdir).
+            if (::chdir(old_.c_str()) != 0) {
+                return;
+            }
         }
     }
     ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
