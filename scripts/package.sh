@@ -4,14 +4,19 @@
 # only .deb there, in build/package/ (VANTREL_PACKAGE_DIR names another build
 # folder). A build of its own (the programs, without tests and benchmarks,
 # optimized with debug information that CPack strips), packaged by CPack and
-# checked by lintian, which must report no error.
+# checked by lintian, which must report no error. VANTREL_PACKAGE_MAINTAINER
+# sets the package's Maintainer field ("Name <address>").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 dir=${VANTREL_PACKAGE_DIR:-build/package}
 
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCH=OFF
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCH=OFF)
+if [ -n "${VANTREL_PACKAGE_MAINTAINER:-}" ]; then
+    options+=("-DVANTREL_PACKAGE_MAINTAINER=${VANTREL_PACKAGE_MAINTAINER}")
+fi
+cmake -S . -B "$dir" -G Ninja "${options[@]}"
 cmake --build "$dir" --target installables
 
 rm -rf "$dir"/vantrel_*.deb "$dir/_CPack_Packages"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the programs and what their install needs
 # (the target installables: both programs, the templates, the manual pages;
 # not the tests), and starts the program. `cmake --install build/default`

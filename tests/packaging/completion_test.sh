@@ -31,22 +31,27 @@ printf ';\r\n;  Vantrel    Ini file\r\n;\r\n[Vantrel]\r\nSysRevision=A.02.61\r\n
     "$work/cal" "$work/stations" >"$work/home/.config/vantrel.ini"
 
 # Each case: how the result is compared ("=" the same words, ">" at least
-# these words, because other commands and options may come), the words
-# expected, and the command line up to the cursor (the last word is the one
+# these words, because other commands and options may come, "!" none of
+# these words), the words, and the command line up to the cursor (the last word is the one
 # completed).
 cases=(
-    "> due list show check|vantrel-cli "
+    "> due list show check value help|vantrel-cli "
+    "> due list show check|vantrel-cli help "
+    "= |vantrel-cli help due "
     "= due|vantrel-cli d"
     "> --help --version --cal-dir= --station-dir= --format= --within= --today=|vantrel-cli --"
     "= --cal-dir=|vantrel-cli --ca"
     "> --within= --format= --today= --cal-dir=|vantrel-cli due --"
     "> --cal-dir= --station-dir=|vantrel-cli list --"
-    "> table csv json|vantrel-cli due --format "
+    "> table csv json ics|vantrel-cli due --format "
+    "> table csv json|vantrel-cli list --format "
+    "! ics|vantrel-cli list --format "
     "= csv|vantrel-cli show --format=c"
     "= AT50H PW20A RS400A|vantrel-cli show "
     "= PW20A|vantrel-cli check p"
     "= MY\\ 12345 US40011|vantrel-cli show PW20A "
     "= MY\\ 12345|vantrel-cli show pw20a M"
+    "= MY\\ 12345 US40011|vantrel-cli value --setting 10 PW20A "
     "= MY\\ 12345|vantrel-cli show PW20A MY\\ 1"
     "= |vantrel-cli show PW20A US40011 "
     "= A0001|vantrel-cli --format json show AT50H "
@@ -100,7 +105,11 @@ for c in "${cases[@]}"; do
         [ "$got" = "$expected" ] || ok=
     else
         for w in $expected; do
-            grep -qxF -- "$w" <<<"$(tr ' ' '\n' <<<"$got")" || ok=
+            if grep -qxF -- "$w" <<<"$(tr ' ' '\n' <<<"$got")"; then
+                [ "$how" = "!" ] && ok=
+            else
+                [ "$how" = ">" ] && ok=
+            fi
         done
     fi
     if [ -z "$ok" ]; then

@@ -44,6 +44,13 @@ for page in vantrel vantrel-cli; do
     gzip -dc "$prefix/share/man/man1/$page.1.gz" | grep -qiE "^\.TH \"?$page\"? \"?1\"? " ||
         fail "$page.1.gz is no manual page of section 1"
 done
+# vantrel-cli's page tells of every command its --help lists.
+page=$(gzip -dc "$prefix/share/man/man1/vantrel-cli.1.gz")
+grep -q '^\.SH COMMANDS' <<<"$page" || fail "vantrel-cli.1 has no COMMANDS part"
+for command in $("$prefix/bin/vantrel-cli" --help |
+    awk '/^Commands:/ { c = 1; next } c && NF && /^[^ ]/ { c = 0 } c && /^  [a-z]/ { print $1 }'); do
+    grep -q "^\.B $command\( \|\$\)" <<<"$page" || fail "vantrel-cli.1 does not tell of $command"
+done
 # The templates as they are in the source.
 cmp -s "$src/data/templates/TempPW20A" "$prefix/share/vantrel/TempPW20A" ||
     fail "the installed templates differ from data/templates"
