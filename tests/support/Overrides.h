@@ -129,11 +129,7 @@ public:
     }
     ~ScopedCurrentFolder() {
         if (!old_.empty()) {
-            // Nothing is left to do in a destructor when the old folder is
-            // gone (and a cast to void does not quiet a fortified chdir).
-            if (::chdir(old_.c_str()) != 0) {
-                return;
-            }
+            static_cast<void>(::chdir(old_.c_str()));
         }
     }
     ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
