@@ -17,6 +17,7 @@
 
 #include "platform/DataFolders.h"
 #include "platform/FileOps.h"
+#include "platform/NameTrash.h"
 #include "platform/Path.h"
 #include "platform/QtPath.h"
 #include "platform/TextFile.h"
@@ -487,6 +488,11 @@ Result MoveToTrash(std::string_view pathView) {
     if (!EnsureRealFolder(homeTrash) || !EnsureRealFolder(JoinPath(homeTrash, "files")) ||
         !EnsureRealFolder(JoinPath(homeTrash, "info"))) {
         return Result::Fail(failed + ": the trash folder " + homeTrash + " cannot be made.");
+    }
+    // Qt's file names carry only names valid in the host's encoding; a name
+    // of other bytes (Latin-1 from a Windows share) is moved by its bytes.
+    if (!QtCarriesPath(path)) {
+        return MoveToTrashByName(path, homeTrash);
     }
     QString qinTrash;
     if (!QFile::moveToTrash(qpath, &qinTrash)) {

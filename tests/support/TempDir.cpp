@@ -1,20 +1,46 @@
 #include "support/TempDir.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <stdexcept>
 
 namespace testsupport {
 
+namespace {
+
+// Makes `path` and the folders above it that are missing.
+void MakeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        ::mkdir(path.substr(0, slash).c_str(), 0755);
+    }
+    ::mkdir(path.c_str(), 0755);
+}
+
+int RemoveEntry(const char* path, const struct stat*, int kind, struct FTW*) {
+    return kind == FTW_DP ? ::rmdir(path) : ::unlink(path);
+}
+
+}  // namespace
+
 TempDir::TempDir() {
     if (!dir_.isValid()) {
         throw std::runtime_error("cannot create a temporary folder");
     }
+    // Removed here, by bytes: Qt would skip names that are not valid in the
+    // host's encoding.
+    dir_.setAutoRemove(false);
     path_ = QFile::encodeName(dir_.path()).toStdString();
+}
+
+TempDir::~TempDir() {
+    ::nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string TempDir::operator/(const std::string& name) const {
@@ -22,26 +48,41 @@ std::string TempDir::operator/(const std::string& name) const {
 }
 
 void TempDir::Write(const std::string& name, const std::string& bytes) const {
-    const QString full = QFile::decodeName((*this / name).c_str());
-    QDir().mkpath(QFileInfo(full).absolutePath());
-    QFile f(full);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const std::string full = *this / name;
+    MakeFolders(full.substr(0, full.find_last_of('/')));
+    const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
         throw std::runtime_error("cannot write " + name);
     }
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            throw std::runtime_error("cannot write " + name);
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
 }
 
 void TempDir::MakeFolder(const std::string& name) const {
-    QDir().mkpath(QFile::decodeName((*this / name).c_str()));
+    MakeFolders(*this / name);
 }
 
 std::string ReadBytes(const std::string& path) {
-    QFile f(QFile::decodeName(path.c_str()));
-    if (!f.open(QIODevice::ReadOnly)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return "";
     }
-    const QByteArray data = f.readAll();
-    return std::string(data.constData(), static_cast<size_t>(data.size()));
+    std::string data;
+    char buffer[65536];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
 }
 
 std::string CrLf(std::initializer_list<std::string> lines) {
@@ -71,7 +112,8 @@ std::vector<std::string> AllNames(const std::string& folder) {
 }
 
 bool Exists(const std::string& path) {
-    return QFileInfo::exists(QFile::decodeName(path.c_str()));
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace testsupport

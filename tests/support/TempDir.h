@@ -1,5 +1,7 @@
 #pragma once
 // A temporary folder for one test, removed afterwards, with small file helpers.
+// Names are bytes throughout: a test may name files in Latin-1, as a folder
+// copied from a Windows share does, whatever the host's encoding.
 
 #include <QTemporaryDir>
 #include <string>
@@ -10,6 +12,9 @@ namespace testsupport {
 class TempDir {
 public:
     TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
     // path + "/" + name
     std::string operator/(const std::string& name) const;
