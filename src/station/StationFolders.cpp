@@ -17,8 +17,14 @@ std::vector<std::string> ListStations(const std::string& stationDir) {
 }
 
 bool IsStationName(std::string_view name) {
+    // Windows drops blanks at the end of a name: "INDEX " is the index file
+    // there.
+    std::string_view stem = name;
+    while (!stem.empty() && stem.back() == ' ') {
+        stem.remove_suffix(1);
+    }
     return platform::IsSafeFileName(name) && name.find('.') == std::string_view::npos &&
-           ToUpperAscii(name) != kIndexFileName;
+           ToUpperAscii(stem) != kIndexFileName;
 }
 
 std::string StationFolderPath(const std::string& stationDir, const std::string& name) {

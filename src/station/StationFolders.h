@@ -28,8 +28,9 @@ std::vector<std::string> ListStations(const std::string& stationDir);
 // Whether a typed station name can become a folder of the station data
 // directory: a plain file name (no path separator, not "." or "..", no control
 // character or character the file systems refuse), without a dot (the
-// station list would never show it), and not "INDEX" in any letter case (the
-// folder would collide with the index file).
+// station list would never show it), and not "INDEX" in any letter case and
+// with any blanks after it (the folder would collide with the index file; a
+// Windows share drops the blanks).
 bool IsStationName(std::string_view name);
 
 // Makes the folder of a new station, named exactly as typed (blanks kept). A

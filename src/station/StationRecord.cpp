@@ -203,8 +203,21 @@ std::vector<std::string> RecordLines(const InstrumentRecord& r) {
     };
 }
 
+std::string RecordModelNumber(std::string_view model) {
+    std::string label;
+    std::string value;
+    ParseRecordLine("MODEL NUMBER " + std::string(model), label, value);
+    return value;
+}
+
 bool IsRecordFileName(std::string_view model) {
-    return platform::IsSafeFileName(model) && ToUpperAscii(model) != "INDEX";
+    // Windows drops blanks and dots at the end of a name.
+    std::string_view stem = model;
+    while (!stem.empty() && (stem.back() == ' ' || stem.back() == '.')) {
+        stem.remove_suffix(1);
+    }
+    return platform::IsSafeFileName(model) && ToUpperAscii(stem) != "INDEX" &&
+           !platform::IsOwnTempFileName(RecordFileName(model));
 }
 
 std::string CleanModelNumber(std::string_view model) {
@@ -214,28 +227,43 @@ std::string CleanModelNumber(std::string_view model) {
     constexpr std::string_view kOption = "Opt001";
     if (model.size() >= kOption.size() && model.substr(model.size() - kOption.size()) == kOption) {
         model.remove_suffix(kOption.size());
-        return TrimBlanks(model);
     }
-    return std::string(model);
+    return RecordModelNumber(model);
+}
+
+std::string RecordFileName(std::string_view model) {
+    return platform::HostFileName(model);
 }
 
 std::string RecordFilePath(const std::string& stationFolder, const std::string& model) {
-    return platform::JoinPath(stationFolder, platform::HostFileName(model));
+    return platform::JoinPath(stationFolder, RecordFileName(model));
+}
+
+bool IsRecordFileOf(std::string_view fileName, std::string_view model) {
+    return !model.empty() && (fileName == RecordFileName(model) || fileName == model);
 }
 
 RecordSaveResult SaveInstrumentRecord(const std::string& stationFolder,
-                                      const InstrumentRecord& record) {
+                                      const InstrumentRecord& record, const std::string& fileName) {
     if (!HasValidDueDate(record)) {
         return {RecordSaveOutcome::InvalidDate, "The due date is not a valid date."};
     }
-    if (!IsRecordFileName(record.ModelNumber)) {
+    InstrumentRecord written = record;
+    written.ModelNumber = RecordModelNumber(record.ModelNumber);
+    if (!IsRecordFileName(record.ModelNumber) || !IsRecordFileName(written.ModelNumber)) {
         return {RecordSaveOutcome::CannotSave,
-                "The model number \"" + record.ModelNumber + "\" cannot name a file."};
+                "The model number \"" + record.ModelNumber + "\" cannot name a record file."};
     }
-    const platform::Result written = platform::SaveTextLines(
-        RecordFilePath(stationFolder, record.ModelNumber), RecordLines(record));
-    if (!written) {
-        return {RecordSaveOutcome::CannotSave, written.message};
+    const std::string name = fileName.empty() ? RecordFileName(written.ModelNumber) : fileName;
+    if (!IsRecordFileOf(name, written.ModelNumber)) {
+        return {RecordSaveOutcome::CannotSave, "The file " + name +
+                                                   " is not the record file of the model number " +
+                                                   written.ModelNumber + "."};
+    }
+    const platform::Result saved =
+        platform::SaveTextLines(platform::JoinPath(stationFolder, name), RecordLines(written));
+    if (!saved) {
+        return {RecordSaveOutcome::CannotSave, saved.message};
     }
     return {};
 }

@@ -77,20 +77,36 @@ std::string DueDateText(const InstrumentRecord& record);
 // as they stand (no trimming), except the due date (DueDateText).
 std::vector<std::string> RecordLines(const InstrumentRecord& record);
 
+// A model number as a record file holds it and reading gives it back: its
+// words joined by single blanks, none at either end. A record is named by its
+// model number in this form, so its file name and its first line agree.
+std::string RecordModelNumber(std::string_view model);
+
 // Whether a model number can name a record file: a plain file name (no path
 // separator, not "." or "..", no control character or character the file
-// systems refuse) and not "INDEX" in any letter case, which would collide
-// with the station's index file.
+// systems refuse), not "INDEX" in any letter case and with any blanks and
+// dots after it (a Windows share drops those, so "INDEX." is the station's
+// index file there), and not a name of this program's temporary files (a
+// later save would remove it as a stale one).
 bool IsRecordFileName(std::string_view model);
 
 // The model number a calibration file's header gives, as a station records
 // it: a leading "QX" drops the first three characters ("QX PW20A" gives
-// "PW20A"); then a trailing "Opt001" is dropped and the rest trimmed.
+// "PW20A"); then a trailing "Opt001" is dropped; the rest as RecordModelNumber
+// gives it.
 std::string CleanModelNumber(std::string_view model);
 
-// The record file of `model` in `stationFolder` (the model number in the
-// host's file-name encoding). Only for a model number IsRecordFileName takes.
+// The name of the record file of `model` in the host's file-name encoding.
+// Only for a model number IsRecordFileName takes.
+std::string RecordFileName(std::string_view model);
+
+// The record file of `model` in `stationFolder`: RecordFilePath's name.
 std::string RecordFilePath(const std::string& stationFolder, const std::string& model);
+
+// Whether the file named `fileName` (its bytes) is a record file of `model`:
+// named by the model number in the host's encoding, or by the model number's
+// own 8-bit bytes, as in a station folder copied from a Windows share.
+bool IsRecordFileOf(std::string_view fileName, std::string_view model);
 
 enum class RecordSaveOutcome {
     Saved,
@@ -102,11 +118,14 @@ struct RecordSaveResult {
     std::string reason;  // why a CannotSave happened
 };
 
-// Checks the due date and writes the record file `stationFolder`/model number,
-// replacing an old one only once the new one is complete. A model number that
-// IsRecordFileName refuses is never opened.
+// Checks the due date and writes the record file `fileName` of
+// `stationFolder` (RecordFileName of the model number when empty), replacing
+// an old one only once the new one is complete. The model number is written
+// as RecordModelNumber gives it. A model number that IsRecordFileName refuses
+// is never opened, nor a file name that is no record file of the model.
 RecordSaveResult SaveInstrumentRecord(const std::string& stationFolder,
-                                      const InstrumentRecord& record);
+                                      const InstrumentRecord& record,
+                                      const std::string& fileName = {});
 
 // Which labels a loaded record file held (its later lines win).
 struct RecordLabelsSeen {

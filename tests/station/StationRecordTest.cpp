@@ -13,6 +13,7 @@
 #include "support/CaseNames.h"
 #include "support/TempDir.h"
 
+using testsupport::AllNames;
 using testsupport::CrLf;
 using testsupport::Exists;
 using testsupport::ReadBytes;
@@ -335,8 +336,12 @@ TEST(InstrumentRecordFile, ModelNumberMustNameAPlainFileNotTheIndex) {
     TempDir dir;
     dir.MakeFolder("st");
     dir.Write("st/INDEX", "keep\r\nINDEX\r\n");
+    // A Windows share drops blanks and dots at the end of a name, so
+    // "INDEX." is the index there; a name shaped like this program's
+    // temporary files would be removed by a later save as a stale one.
     for (const char* model : {"", ".", "..", "../PW20A", "a/b", "a\\b", "c:x", "INDEX", "index",
-                              "Index", "PW\t20", "PW*"}) {
+                              "Index", "INDEX ", "INDEX.", "index. .", "PW\t20", "PW*",
+                              ".vantrel-PW20A-abc123.tmp", ".vantrel-x-ZZZZZZ.tmp"}) {
         InstrumentRecord r = FullRecord();
         r.ModelNumber = model;
         EXPECT_FALSE(IsRecordFileName(model)) << model;
@@ -347,6 +352,52 @@ TEST(InstrumentRecordFile, ModelNumberMustNameAPlainFileNotTheIndex) {
     EXPECT_FALSE(Exists(dir / "PW20A"));
     EXPECT_TRUE(IsRecordFileName("PW20A"));
     EXPECT_TRUE(IsRecordFileName("HP 8481A.v2"));
+    EXPECT_TRUE(IsRecordFileName("INDEX2"));
+    EXPECT_TRUE(IsRecordFileName(".vantrel-notes"));
+    EXPECT_EQ(AllNames(dir / "st"), std::vector<std::string>{"INDEX"});
+}
+
+// The model number is the file's name and its first line: both take the
+// form reading gives back, so a record with blanks around or inside its
+// model number is saved, read and saved again as one file.
+TEST(InstrumentRecordFile, AModelNumberWithStrayBlanksUsesOneName) {
+    TempDir dir;
+    for (const char* model : {" PW20A", "PW20A  ", "  PW20A "}) {
+        InstrumentRecord r = FullRecord();
+        r.ModelNumber = model;
+        ASSERT_EQ(SaveInstrumentRecord(dir.path(), r).outcome, RecordSaveOutcome::Saved) << model;
+        EXPECT_EQ(AllNames(dir.path()), std::vector<std::string>{"PW20A"}) << model;
+        EXPECT_EQ(ReadBytes(dir / "PW20A"), kFullRecordBytes) << model;
+    }
+    InstrumentRecord r = FullRecord();
+    r.ModelNumber = "HP  8481A";
+    ASSERT_EQ(SaveInstrumentRecord(dir.path(), r).outcome, RecordSaveOutcome::Saved);
+    InstrumentRecord back;
+    ASSERT_TRUE(LoadInstrumentRecord(dir / "HP 8481A", back));
+    EXPECT_EQ(back.ModelNumber, "HP 8481A");
+    EXPECT_EQ(CleanModelNumber("QX  PW20A"), "PW20A");
+    EXPECT_EQ(CleanModelNumber("QX PW20A  Opt001"), "PW20A");
+}
+
+// A record is saved into the file it was read from when that file is named
+// by the model number's own 8-bit bytes (a folder copied from a Windows
+// share), not into a second file under the host's encoding of the name.
+TEST(InstrumentRecordFile, ARecordFileNamedByTheModelsOwnBytesIsReplacedInPlace) {
+    TempDir dir;
+    InstrumentRecord r = FullRecord();
+    r.ModelNumber = "PW\xe9";
+    EXPECT_TRUE(IsRecordFileOf("PW\xe9", "PW\xe9"));
+    EXPECT_TRUE(IsRecordFileOf("PW\xc3\xa9", "PW\xe9"));
+    EXPECT_FALSE(IsRecordFileOf("PW20A", "PW\xe9"));
+    ASSERT_EQ(SaveInstrumentRecord(dir.path(), r, "PW\xe9").outcome, RecordSaveOutcome::Saved);
+    EXPECT_EQ(AllNames(dir.path()), std::vector<std::string>{"PW\xe9"});
+    // Without a name: the host's encoding of the model number.
+    ASSERT_EQ(SaveInstrumentRecord(dir.path(), r).outcome, RecordSaveOutcome::Saved);
+    EXPECT_EQ(AllNames(dir.path()), (std::vector<std::string>{"PW\xc3\xa9", "PW\xe9"}));
+    // A name that is no record file of the model is not written.
+    const RecordSaveResult other = SaveInstrumentRecord(dir.path(), r, "AT50G");
+    EXPECT_EQ(other.outcome, RecordSaveOutcome::CannotSave);
+    EXPECT_FALSE(Exists(dir / "AT50G"));
 }
 
 TEST(InstrumentRecordFile, UnwritableFileKeepsTheOldOne) {

@@ -22,6 +22,7 @@
 #include "store/Globals.h"
 #include "store/SaveGuard.h"
 #include "store/ui/Messages.h"
+#include "widgets/NameItems.h"
 #include "widgets/NewButton.h"
 #include "widgets/SelectOnTabFocus.h"
 
@@ -161,7 +162,7 @@ const QListWidgetItem* SelectedItem(const QListWidget* list) {
 
 std::string frmCalibrationMain::ModelText() const {
     const QListWidgetItem* item = SelectedItem(LstInstrment_);
-    return item != nullptr ? platform::ToPath(item->text()) : std::string();
+    return ItemName(item);
 }
 
 std::string frmCalibrationMain::SerialText() const {
@@ -176,7 +177,7 @@ void frmCalibrationMain::RefreshModelList() {
     ListSubFolders(gCalibrationDir, names);
     for (const std::string& name : names) {
         if (name != "*") {
-            LstInstrment_->addItem(platform::FromPath(name));
+            AddNameItem(LstInstrment_, name);
         }
     }
 }
@@ -194,9 +195,8 @@ void frmCalibrationMain::RefreshSerialList() {
 }
 
 bool frmCalibrationMain::SelectModel(const std::string& model) {
-    const QString wanted = platform::FromPath(model);
     for (int row = 0; row < LstInstrment_->count(); ++row) {
-        if (LstInstrment_->item(row)->text() == wanted) {
+        if (ItemName(LstInstrment_->item(row)) == model) {
             LstInstrment_->setCurrentRow(row);
             return true;
         }

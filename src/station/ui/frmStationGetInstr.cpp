@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "store/Globals.h"
 #include "store/ui/Messages.h"
+#include "widgets/NameItems.h"
 #include "widgets/NewButton.h"
 
 namespace {
@@ -53,7 +54,7 @@ frmStationGetInstr::frmStationGetInstr(QWidget* parent) : QDialog(parent) {
     ListSubFolders(gCalibrationDir, names);
     for (const std::string& name : names) {
         if (name != "*") {
-            LstInstrment_->addItem(platform::FromPath(name));
+            AddNameItem(LstInstrment_, name);
         }
     }
 }
@@ -63,7 +64,7 @@ void frmStationGetInstr::ListSerials() {
     if (row < 0) {
         return;
     }
-    const std::string model = platform::ToPath(LstInstrment_->item(row)->text());
+    const std::string model = ItemName(LstInstrment_->item(row));
     listedFolder_ = ModelFolderPath(gCalibrationDir, model);
     listing_ = ListCalFiles(listedFolder_);
     gCalList = listing_;

@@ -16,6 +16,7 @@
 #include "station/ui/frmStationModelList.h"
 #include "store/Globals.h"
 #include "store/ui/Messages.h"
+#include "widgets/NameItems.h"
 #include "widgets/NewButton.h"
 #include "widgets/frmInput.h"
 
@@ -66,7 +67,7 @@ frmStationMain::frmStationMain(QWidget* parent) : QDialog(parent) {
 
 std::string frmStationMain::SelectedText() const {
     const QList<QListWidgetItem*> selected = lstStation_->selectedItems();
-    return selected.isEmpty() ? std::string() : platform::ToPath(selected.front()->text());
+    return selected.isEmpty() ? std::string() : ItemName(selected.front());
 }
 
 bool frmStationMain::IsPlaceholder(const std::string& name) const {
@@ -80,7 +81,7 @@ void frmStationMain::RefreshStationList() {
     lstStation_->clear();
     const std::vector<std::string> stations = ListStations(gStationDir);
     for (const std::string& name : stations) {
-        lstStation_->addItem(platform::FromPath(name));
+        AddNameItem(lstStation_, name);
     }
     if (stations.empty()) {
         lstStation_->addItem(QString::fromLatin1(kNoStations));
@@ -93,9 +94,10 @@ void frmStationMain::RefreshStationList() {
 void frmStationMain::WriteStationIndex() {
     std::vector<std::string> names;
     for (int row = 0; row < lstStation_->count(); ++row) {
-        const QString name = lstStation_->item(row)->text();
-        if (!IsPlaceholder(platform::ToPath(name))) {
-            names.push_back(platform::ToPath(name));
+        // The folder's own bytes, as the stations' software finds it.
+        std::string name = ItemName(lstStation_->item(row));
+        if (!IsPlaceholder(name)) {
+            names.push_back(std::move(name));
         }
     }
     if (const platform::Result r = ::WriteStationIndex(gStationDir, names); !r) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include "common/Dates.h"
@@ -27,6 +28,7 @@
 #include "store/Globals.h"
 #include "store/ui/Messages.h"
 #include "widgets/DateFields.h"
+#include "widgets/NameItems.h"
 #include "widgets/NewButton.h"
 #include "widgets/Twips.h"
 #include "widgets/UpDownSpinner.h"
@@ -66,6 +68,14 @@ std::string AppearedSinceListingQuestion(const std::string& target) {
            "here.\r\nReplace it with the data of this window?";
 }
 
+// Asked before a save replaces another record of the station than the one
+// shown.
+std::string OtherRecordQuestion(const std::string& target) {
+    return "The file " + target +
+           " is another instrument record of this station.\r\nReplace it with the data of this "
+           "window?";
+}
+
 }  // namespace
 
 frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
@@ -75,6 +85,9 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     for (int index : kDataIndexes) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtData(%1)").arg(index));
+        // A field is kept whole, however long (a box cuts at 32,767
+        // characters unless told otherwise).
+        box->setMaxLength(std::numeric_limits<int>::max());
         txtData_[index] = box;
         connect(box, &QLineEdit::textChanged, this, &frmStationModelList::FieldChanged);
     }
@@ -89,6 +102,7 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     cmbSerial_->setObjectName(QStringLiteral("cmbSerial"));
     cmbSerial_->setEditable(true);
     cmbSerial_->setInsertPolicy(QComboBox::NoInsert);
+    cmbSerial_->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     cmbAddressType_ = new QComboBox(this);
     cmbAddressType_->setObjectName(QStringLiteral("cmbAddressType"));
     cmbCalMonth_ = new QComboBox(this);
@@ -173,13 +187,13 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     // through the list with the keys shows each record too. A click on
     // another entry selects it at the press, which shows it, once.
     connect(LstInstrment_, &QListWidget::itemSelectionChanged, this, [this] {
-        ++selectionChanges_;
         if (LstInstrment_->hasFocus()) {
             InstrumentClicked();
+            ++shownBySelection_;
         }
     });
     connect(LstInstrment_, &QListWidget::itemClicked, this, [this] {
-        if (selectionChanges_ == changesBeforePress_) {
+        if (shownBySelection_ == shownBeforePress_) {
             InstrumentClicked();
         }
     });
@@ -216,7 +230,7 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
 
 bool frmStationModelList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LstInstrment_->viewport() && event->type() == QEvent::MouseButtonPress) {
-        changesBeforePress_ = selectionChanges_;
+        shownBeforePress_ = shownBySelection_;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -230,9 +244,9 @@ void frmStationModelList::showEvent(QShowEvent* event) {
 
 void frmStationModelList::Load() {
     loaded_ = true;
-    setWindowTitle(platform::FromPath(stStationName) +
+    setWindowTitle(platform::FromName(stStationName) +
                    QString::fromLatin1(" - Station Data Edit - ") + QString::fromLatin1(kAppTitle));
-    lbStation_->setText(QStringLiteral("StationName :  ") + platform::FromPath(stStationName));
+    lbStation_->setText(QStringLiteral("StationName :  ") + platform::FromName(stStationName));
     StationFolder_ = StationFolderPath(gStationDir, stStationName);
     RefreshInstrumentList();
     TrackChanges_ = false;
@@ -250,7 +264,7 @@ void frmStationModelList::RefreshInstrumentList() {
     LstInstrment_->clear();
     const std::vector<std::string> files = ListInstrumentFiles(StationFolder_);
     for (const std::string& name : files) {
-        LstInstrment_->addItem(platform::FromPath(name));
+        AddNameItem(LstInstrment_, name);
     }
     if (files.empty()) {
         LstInstrment_->addItem(QString::fromLatin1(kNoModel));
@@ -265,11 +279,9 @@ std::vector<std::string> frmStationModelList::ListedInstruments() const {
     if (!LstInstrment_->isEnabled()) {
         return names;  // only the placeholder is shown
     }
+    // Each record file by its own bytes, as the stations' software finds it.
     for (int row = 0; row < LstInstrment_->count(); ++row) {
-        const QString name = LstInstrment_->item(row)->text();
-        if (name != QString::fromLatin1(kNoModel)) {
-            names.push_back(platform::ToPath(name));
-        }
+        names.push_back(ItemName(LstInstrment_->item(row)));
     }
     return names;
 }
@@ -342,7 +354,7 @@ void frmStationModelList::InstrumentClicked() {
         return;
     }
     TrackChanges_ = false;
-    if (LoadRecordFile(platform::ToPath(selected.front()->text()))) {
+    if (LoadRecordFile(ItemName(selected.front()))) {
         TrackChanges_ = true;
     }
 }
@@ -356,32 +368,31 @@ bool frmStationModelList::LoadRecordFile(const std::string& fileName) {
     if (!read) {
         // Nothing of the record shown before stays on screen to be saved
         // under this name.
-        shownRecord_ = {};
+        ForgetShownRecord();
         ClearFields();
         btnSave_->setEnabled(false);
         messages::Warn(this, "The station record could not be read.", read);
         return false;
     }
     shownRecord_ = std::move(stamped);
+    shownFile_ = fileName;
     // The fields show what this file holds and nothing else: a field it has
     // no line for is empty (an empty file has none at all), so a later save
     // writes no value of the record shown before into this one.
     InstrumentRecord record = EmptyRecord();
     RecordLabelsSeen seen;
     ReadInstrumentRecord(bytes, record, &seen);
-    if (!seen.modelNumber) {
-        // A record is named by its model number: without the line, the
-        // file's name is the model.
-        record.ModelNumber = platform::ToFileText(platform::FromPath(fileName));
-    }
-    ShowRecord(record);
+    // A record is named by its model number: without the line, the file's
+    // name is the model (as shown: a save refuses a character the record
+    // cannot hold).
+    ShowRecord(record, seen.modelNumber ? Text(record.ModelNumber) : platform::FromName(fileName));
     btnSave_->setEnabled(false);
     return true;
 }
 
-void frmStationModelList::ShowRecord(const InstrumentRecord& record) {
-    Data(0)->setText(Text(record.ModelNumber));
-    FillSerialList(record.ModelNumber);
+void frmStationModelList::ShowRecord(const InstrumentRecord& record, const QString& model) {
+    Data(0)->setText(model);
+    FillSerialList(Text(model));
     cmbSerial_->setEditText(Text(record.SerialNumber));
     SelectAddressType(record.AddressType);
     Data(2)->setText(Text(record.Address));
@@ -448,13 +459,29 @@ std::string frmStationModelList::Latin1Refusal() const {
     return "";
 }
 
-bool frmStationModelList::MayReplace(const std::string& target) {
-    if (!store::ChangedSinceLoad(shownRecord_, target)) {
-        return true;
+std::string frmStationModelList::TargetFileName(const std::string& model) const {
+    return IsRecordFileOf(shownFile_, model) ? shownFile_ : RecordFileName(model);
+}
+
+void frmStationModelList::ForgetShownRecord() {
+    shownRecord_ = {};
+    shownFile_.clear();
+}
+
+bool frmStationModelList::MayReplace(const std::string& fileName) {
+    const std::string target = platform::JoinPath(StationFolder_, fileName);
+    if (store::ChangedSinceLoad(shownRecord_, target)) {
+        return messages::AskYesNo(this, shownRecord_.stamp.exists
+                                            ? store::ChangedSinceLoadQuestion(target)
+                                            : AppearedSinceListingQuestion(target));
     }
-    return messages::AskYesNo(this, shownRecord_.stamp.exists
-                                        ? store::ChangedSinceLoadQuestion(target)
-                                        : AppearedSinceListingQuestion(target));
+    // The model number names another record of the station than the one
+    // the fields came from (a record file whose first line names another
+    // model, a serial choice of a file whose header does).
+    if (fileName != shownFile_ && platform::IsFile(target)) {
+        return messages::AskYesNo(this, OtherRecordQuestion(target));
+    }
+    return true;
 }
 
 bool frmStationModelList::SaveRecord() {
@@ -465,28 +492,31 @@ bool frmStationModelList::SaveRecord() {
         return false;
     }
     const InstrumentRecord record = FieldsRecord();
-    std::string target;
-    if (HasValidDueDate(record) && IsRecordFileName(record.ModelNumber)) {
-        target = RecordFilePath(StationFolder_, record.ModelNumber);
-        if (!MayReplace(target)) {
+    const std::string model = RecordModelNumber(record.ModelNumber);
+    std::string fileName;
+    if (HasValidDueDate(record) && IsRecordFileName(model)) {
+        fileName = TargetFileName(model);
+        if (!MayReplace(fileName)) {
             btnSave_->setEnabled(true);  // the record is still unsaved
             return false;
         }
     }
-    const RecordSaveResult saved = SaveInstrumentRecord(StationFolder_, record);
+    const RecordSaveResult saved = SaveInstrumentRecord(StationFolder_, record, fileName);
     switch (saved.outcome) {
         case RecordSaveOutcome::InvalidDate:
             messages::Warn(this, "Error: Invailed Input Date");
             return false;
         case RecordSaveOutcome::CannotSave:
-            messages::Warn(this, "Error: Cannot save ");
+            // The first line as the stations' users know it, then why.
+            messages::Warn(this, messages::Lines({"Error: Cannot save ", saved.reason}));
             btnSave_->setEnabled(true);
             return false;
         case RecordSaveOutcome::Saved:
             break;
     }
     // What is on disk now is this window's record.
-    shownRecord_ = store::RememberLoad(target);
+    shownRecord_ = store::RememberLoad(platform::JoinPath(StationFolder_, fileName));
+    shownFile_ = fileName;
     btnSave_->setEnabled(false);
     return true;
 }
@@ -520,7 +550,7 @@ void frmStationModelList::AddInstrument() {
     const QString shown = Text(model);
     if (LstInstrment_->isEnabled()) {
         for (int row = 0; row < LstInstrment_->count(); ++row) {
-            if (LstInstrment_->item(row)->text() == shown) {
+            if (IsRecordFileOf(ItemName(LstInstrment_->item(row)), model)) {
                 messages::Inform(this, "This instrment is already exist.");
                 return;
             }
@@ -531,7 +561,7 @@ void frmStationModelList::AddInstrument() {
     }
     {
         const QSignalBlocker quiet(LstInstrment_);
-        LstInstrment_->addItem(shown);
+        AddNameItem(LstInstrment_, RecordFileName(model));
         LstInstrment_->setCurrentRow(LstInstrment_->count() - 1);
     }
     Data(0)->setText(shown);
@@ -546,9 +576,10 @@ void frmStationModelList::AddInstrument() {
     FillSerialListFrom(std::move(listing));
     // The instrument list did not show the model, so the window takes its
     // record file to be absent; one made meanwhile is not replaced unasked.
-    shownRecord_ = {};
+    ForgetShownRecord();
     if (IsRecordFileName(model)) {
-        shownRecord_.path = RecordFilePath(StationFolder_, model);
+        shownFile_ = RecordFileName(model);
+        shownRecord_.path = platform::JoinPath(StationFolder_, shownFile_);
     }
     cmbSerial_->setCurrentIndex(selected);
     SerialChosen(selected);
@@ -566,13 +597,14 @@ void frmStationModelList::DeleteInstrument() {
                                MsgIcon::Exclamation)) {
         return;
     }
-    if (IsRecordFileName(model)) {
+    if (const std::string recorded = RecordModelNumber(model); IsRecordFileName(recorded)) {
         // The result is not shown: the list shows whether the record is gone.
-        static_cast<void>(platform::MoveToTrash(RecordFilePath(StationFolder_, model)));
+        static_cast<void>(
+            platform::MoveToTrash(platform::JoinPath(StationFolder_, TargetFileName(recorded))));
     }
     RefreshInstrumentList();
     TrackChanges_ = false;
-    shownRecord_ = {};
+    ForgetShownRecord();
     ClearFields();
 }
 
@@ -587,7 +619,7 @@ void frmStationModelList::ClearInstrumentList() {
     const platform::Result cleared = ClearStationFolder(StationFolder_);
     RefreshInstrumentList();
     TrackChanges_ = false;
-    shownRecord_ = {};
+    ForgetShownRecord();
     btnSave_->setEnabled(false);
     for (const auto& [index, box] : txtData_) {
         box->setText(QString());

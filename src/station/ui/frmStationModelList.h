@@ -60,7 +60,8 @@ private:
     // Shows the record file `fileName` of the station; false (the fields
     // cleared, the reason shown) when it cannot be read.
     bool LoadRecordFile(const std::string& fileName);
-    void ShowRecord(const InstrumentRecord& record);
+    // Shows `record` under the model number `model`.
+    void ShowRecord(const InstrumentRecord& record, const QString& model);
     // Every field empty, the address type "NONE", the month "JAN".
     void ClearFields();
     void FieldChanged();
@@ -69,9 +70,15 @@ private:
     // The refusal of the first field (in window order) holding a character
     // the record file cannot hold; "" when every field fits.
     std::string Latin1Refusal() const;
-    // Whether the record file `target` may be replaced: asks when someone
-    // else has written, removed or made it since this window read it.
-    bool MayReplace(const std::string& target);
+    // The record file a save of `model` writes: the file the fields came
+    // from when it is a record file of that model (whichever bytes name
+    // it), else the model's file in the host's encoding.
+    std::string TargetFileName(const std::string& model) const;
+    void ForgetShownRecord();
+    // Whether the record file `fileName` may be replaced: asks when someone
+    // else has written, removed or made it since this window read it, and
+    // when it is another record of the station than the one shown.
+    bool MayReplace(const std::string& fileName);
     // The record save with its messages; true when the record was written.
     bool SaveRecord();
     void AddInstrument();
@@ -103,11 +110,11 @@ private:
     std::string StationFolder_;
     bool TrackChanges_ = false;
     bool loaded_ = false;
-    // Changes of the instrument list's selection, in all and before the
-    // last mouse press on it: a click whose press changed the selection has
-    // shown its record already.
-    unsigned selectionChanges_ = 0;
-    unsigned changesBeforePress_ = 0;
+    // Records shown by a change of the instrument list's selection, in all
+    // and before the last mouse press on it: a click whose press changed the
+    // selection has shown its record already.
+    unsigned shownBySelection_ = 0;
+    unsigned shownBeforePress_ = 0;
     // The listing behind the serial chooser, kept so that a serial choice
     // uses the entry the user sees.
     std::vector<CalListEntry> serialListing_;
@@ -115,4 +122,7 @@ private:
     // added instrument: its file as the instrument list showed it, absent);
     // a save into it asks when the file is no longer that.
     store::LoadedFile shownRecord_;
+    // The name (bytes) of that file in the station folder; empty when the
+    // fields came from no file.
+    std::string shownFile_;
 };

@@ -50,7 +50,18 @@ MessageRequest Exclaim(const std::string& text) {
     return {text, kTitle, MsgButtons::Ok, MsgIcon::Exclamation, MsgDefault::First};
 }
 const MessageRequest kInvalidDate = Exclaim("Error: Invailed Input Date");
-const MessageRequest kCannotSave = Exclaim("Error: Cannot save ");
+// "Error: Cannot save " (the trailing blank kept), then why.
+MessageRequest CannotSave(const std::string& reason) {
+    return Exclaim("Error: Cannot save \r\n" + reason);
+}
+// The reason line of a "Cannot save" message box; empty when it is none.
+std::string CannotSaveReason(const MessageRequest& m) {
+    const std::string first = "Error: Cannot save \r\n";
+    if (m.text.rfind(first, 0) != 0 || m.icon != MsgIcon::Exclamation || m.title != kTitle) {
+        return "";
+    }
+    return m.text.substr(first.size());
+}
 const MessageRequest kChangedQuestion{"Instruemnt Data was changed. Do you want to save it?",
                                       "Instrument data was changed.", MsgButtons::YesNoCancel,
                                       MsgIcon::Information, MsgDefault::First};
@@ -452,6 +463,92 @@ TEST_F(StationEditorTest, ARecordThatCannotBeReadShowsNothingAndSaysWhy) {
     EXPECT_EQ(platform::FileSizeOf(St("LINE1/PW10A")), platform::kMaxFileBytes + 1);
 }
 
+// Fields longer than a text box holds by default (32,767 characters) are
+// shown, and saved after an edit of another field, whole.
+TEST_F(StationEditorTest, FieldsOfAnyLengthAreKeptWhole) {
+    const auto record = [](const std::string& asset) {
+        const auto text = [](char c) { return std::string(40000, c); };
+        return CrLf({"MODEL NUMBER PW20A", "SERIAL NUMBER " + text('7'), "ADDRESS TYPE GPIO",
+                     "ADDRESS " + text('a'), "STATION " + text('s'), "OPTIONS " + text('o'),
+                     "AVAILABILITY " + text('v'), "CAL DUE DATE 15 MAR 2006", "ASSET " + asset,
+                     "TRACE " + text('t'), "COMMENT " + text('c'), "CAL DATA " + text('d')});
+    };
+    tmp_.Write("st/LINE1/PW20A", record("A1"));
+    Open();
+    ClickEntry(List(), "PW20A");
+    EXPECT_EQ(Data(11)->text().size(), 40000);
+    EXPECT_EQ(Combo("cmbSerial")->currentText().size(), 40000);
+    Type(Data(9), "A2");
+    Press("btnSave");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), record("A2"));
+}
+
+// A calibration header "QX  PW20A" gives the model number "PW20A": the
+// record file and its first line use that one name, so showing and saving
+// the record again makes no second file.
+TEST_F(StationEditorTest, AModelNumberWithAStrayBlankIsRecordedUnderOneName) {
+    tmp_.Write("cal/OLDPW/SN00004", CalFile("QX  PW20A", "44444", "20090101", "old"));
+    Open();
+    AddInstrument("OLDPW", 0);
+    EXPECT_EQ(Texts(List()), Names{"PW20A"});
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), Record("PW20A", "44444", "1 JAN 2009", "old"));
+    ClickEntry(List(), "PW20A");
+    Type(Data(9), "A2");
+    Press("btnSave");
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(testsupport::AllNames(St("LINE1")), Names{"PW20A"});
+}
+
+// A record whose model number names another record of the station (its
+// file's first line names another model, or a serial choice brought one) is
+// saved over that record only when the user says so.
+TEST_F(StationEditorTest, ASaveOverAnotherRecordOfTheStationAsksFirst) {
+    const std::string pw20a = Record("PW20A", "11111", "15 MAR 2006", "the PW20A");
+    const std::string at50g = Record("AT50G", "33333", "29 FEB 2008", "the AT50G");
+    tmp_.Write("st/LINE1/PW20A", pw20a);
+    tmp_.Write("st/LINE1/AT50G", at50g);
+    tmp_.Write("st/LINE1/PW20A-old", Record("PW20A", "22222", "31 DEC 2007", "older"));
+    // A file of the PW20A folder whose header names the AT50G.
+    tmp_.Write("cal/PW20A/SN00003", CalFile("AT50G", "33334", "20090101", "moved"));
+    Open();
+    const auto question = [&](const std::string& file) {
+        return MessageRequest{"The file " + St("LINE1/" + file) +
+                                  " is another instrument record of this station.\r\nReplace it "
+                                  "with the data of this window?",
+                              kTitle, MsgButtons::YesNo, MsgIcon::Exclamation, MsgDefault::Second};
+    };
+
+    ClickEntry(List(), "PW20A-old");
+    Type(Data(9), "A9");
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    Press("btnSave");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{question("PW20A")});
+    EXPECT_EQ(ReadBytes(St("LINE1/PW20A")), pw20a);
+    EXPECT_TRUE(Button("btnSave")->isEnabled());
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    Press("btnSave");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{question("PW20A")});
+    EXPECT_NE(ReadBytes(St("LINE1/PW20A")).find("\r\nCOMMENT older\r\n"), std::string::npos);
+    // Saved there, the window now shows that record: the next save asks
+    // nothing.
+    dialogs_.Clear();
+    Type(Data(9), "A10");
+    Press("btnSave");
+    EXPECT_TRUE(dialogs_.messages().empty());
+
+    // The serial choice of a file naming the AT50G.
+    ClickEntry(List(), "PW20A");
+    Choose(Combo("cmbSerial"), 2);
+    EXPECT_EQ(Data(0)->text(), "AT50G");
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::No);
+    Press("btnSave");
+    EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{question("AT50G")});
+    EXPECT_EQ(ReadBytes(St("LINE1/AT50G")), at50g);
+}
+
 TEST_F(StationEditorTest, AnAddressTypeTheListDoesNotOfferIsKept) {
     tmp_.Write("st/LINE1/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x", "USB"));
     Open();
@@ -561,7 +658,10 @@ TEST_F(StationEditorTest, ReturnWithYesWhoseSaveFailsStaysOpen) {
     dialogs_.AnswerMessage(MsgAnswer::Yes);
     Ok();
     Press("btnReturn");
-    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{kChangedQuestion, kCannotSave}));
+    ASSERT_EQ(dialogs_.messages().size(), 2U);
+    EXPECT_EQ(dialogs_.messages()[0], kChangedQuestion);
+    const std::string why = CannotSaveReason(dialogs_.messages()[1]);
+    EXPECT_NE(why.find(St("LINE1/AT50G")), std::string::npos) << dialogs_.messages()[1].text;
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(Button("btnSave")->isEnabled());
 
@@ -578,13 +678,25 @@ TEST_F(StationEditorTest, ReturnWithYesWhoseSaveFailsStaysOpen) {
 TEST_F(StationEditorTest, AModelNumberThatCannotNameARecordIsNeverWritten) {
     tmp_.Write("cal/ODD/SN00001", CalFile("INDEX", "10101"));
     tmp_.Write("cal/ODD/SN00002", CalFile("../../escape", "20202"));
+    // The index on a Windows share ("INDEX." is "INDEX" there), and a name
+    // like this program's temporary files, which a later save would remove.
+    tmp_.Write("cal/ODD/SN00003", CalFile("INDEX.", "30303"));
+    tmp_.Write("cal/ODD/SN00004", CalFile(".vantrel-PW20A-abc123.tmp", "40404"));
     tmp_.Write("st/LINE1/INDEX", CrLf({"INDEX"}));
     Open();
-    Ok(2);
-    AddInstrument("ODD", 0);
-    AddInstrument("ODD", 1);
-    EXPECT_EQ(dialogs_.messages(), (std::vector<MessageRequest>{kCannotSave, kCannotSave}));
+    Ok(4);
+    for (int row = 0; row < 4; ++row) {
+        AddInstrument("ODD", row);
+    }
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<MessageRequest>{
+                  CannotSave("The model number \"INDEX\" cannot name a record file."),
+                  CannotSave("The model number \"../../escape\" cannot name a record file."),
+                  CannotSave("The model number \"INDEX.\" cannot name a record file."),
+                  CannotSave("The model number \".vantrel-PW20A-abc123.tmp\" cannot name a record "
+                             "file.")}));
     EXPECT_EQ(ReadBytes(St("LINE1/INDEX")), CrLf({"INDEX"}));
+    EXPECT_EQ(testsupport::AllNames(St("LINE1")), Names{"INDEX"});
     EXPECT_FALSE(Exists(tmp_ / "escape"));
     EXPECT_FALSE(Exists(tmp_.path() + "/../escape"));
     EXPECT_TRUE(Button("btnSave")->isEnabled());
@@ -693,6 +805,36 @@ TEST_F(StationEditorTest, ClearThatCannotMoveTheFilesSaysWhatFailed) {
     EXPECT_EQ(m.icon, MsgIcon::Exclamation);
     EXPECT_TRUE(Exists(St("RO/PW20A")));
     EXPECT_EQ(Texts(List()), Names{"PW20A"});
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk, for real: the save fails, and the message says so on a second
+// line under the one the station's users know; the record keeps its bytes.
+TEST_F(StationEditorTest, ASaveOnAFullDiskSaysWhyItFailed) {
+    tmp_.MakeFolder("st/FULL");
+    const std::string mountPoint = St("FULL");
+    const testsupport::TinyTmpfs fs(mountPoint, "64k");
+    if (!fs.mounted()) {
+        GTEST_SKIP() << fs.error();
+    }
+    const std::string record = Record("PW20A", "11111", "15 MAR 2006", "x");
+    tmp_.Write("st/FULL/PW20A", record);
+    ASSERT_TRUE(fs.Fill("filler"));
+    Open("FULL");
+    ClickEntry(List(), "PW20A");
+    Type(Data(11), QString(2000, QLatin1Char('c')));
+    Ok();
+    Press("btnSave");
+    ASSERT_EQ(dialogs_.messages().size(), 1U);
+    const std::string why = CannotSaveReason(dialogs_.messages()[0]);
+    EXPECT_NE(why.find(St("FULL/PW20A")), std::string::npos) << dialogs_.messages()[0].text;
+    EXPECT_NE(why.find("No space left on device"), std::string::npos)
+        << dialogs_.messages()[0].text;
+    EXPECT_EQ(ReadBytes(St("FULL/PW20A")), record);
+    EXPECT_TRUE(Button("btnSave")->isEnabled());
 }
 
 }  // namespace
