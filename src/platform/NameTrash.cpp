@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/Clock.h"
+#include "platform/DataFolders.h"
 #include "platform/FileOps.h"
 #include "platform/Path.h"
 #include "platform/QtPath.h"
@@ -113,6 +114,12 @@ bool QtCarriesPath(const std::string& path) {
 
 Result MoveToTrashByName(const std::string& path, const std::string& homeTrash) {
     const std::string failed = "Cannot move " + path + " to the trash";
+    // The entry is reached from its open folder, so inside the data folders
+    // no link leads the move outside them.
+    EntryPlace place;
+    if (Result opened = place.Open(path, "move", "moved to the trash"); !opened) {
+        return opened;
+    }
     char* resolved = ::realpath(ParentOf(path).c_str(), nullptr);
     if (resolved == nullptr) {
         return Result::Fail(failed + ": " + Why(errno) + ".");
@@ -126,7 +133,7 @@ Result MoveToTrashByName(const std::string& path, const std::string& homeTrash) 
     struct stat homeVolume {};
     std::string trash = homeTrash;
     std::string described = original;  // the home trash keeps absolute paths
-    if (::stat(folder.c_str(), &entryVolume) != 0 || ::stat(homeTrash.c_str(), &homeVolume) != 0) {
+    if (::fstat(place.folder(), &entryVolume) != 0 || ::stat(homeTrash.c_str(), &homeVolume) != 0) {
         return Result::Fail(failed + ": " + Why(errno) + ".");
     }
     if (entryVolume.st_dev != homeVolume.st_dev) {
@@ -173,7 +180,8 @@ Result MoveToTrashByName(const std::string& path, const std::string& homeTrash) 
         ops.Unlink(infoPath.c_str());
         return Result::Fail(failed + ": cannot write " + infoPath + ": " + Why(error) + ".");
     }
-    if (ops.Rename(path.c_str(), JoinPath(files, entry).c_str()) != 0) {
+    if (ops.RenameAt(place.folder(), place.name().c_str(), AT_FDCWD,
+                     JoinPath(files, entry).c_str()) != 0) {
         const int why = errno;
         ops.Unlink(infoPath.c_str());
         return Result::Fail(failed + ": " + Why(why) + ".");
