@@ -144,7 +144,18 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     layout->addStretch();
 
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(mnuCalibrationDue, &QAction::triggered, this, [this] { OpenDueOverview(this); });
+    // The overview lists the folders the window shows, read as Start reads
+    // them, not those of the last Start; they become the working folders, as
+    // with Start, since the editors it opens write into them.
+    connect(mnuCalibrationDue, &QAction::triggered, this, [this] {
+        const auto shown = [](const QLineEdit* box) {
+            const std::string typed = TrimBlanks(platform::ToPath(box->text()));
+            return typed.empty() ? typed : ResolveFolderText(typed, platform::HomeFolder());
+        };
+        gCalibrationDir = shown(txtCalibrationDir);
+        gStationDir = shown(txtStationDir);
+        OpenDueOverview(this, gCalibrationDir, gStationDir);
+    });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     connect(btnStart, &QPushButton::clicked, this, &frmMain::Start);
     connect(btnBrowseStationDir, &QPushButton::clicked, this, &frmMain::BrowseStationDir);
