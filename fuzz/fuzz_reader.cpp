@@ -6,7 +6,10 @@
 //   cmake -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DVANTREL_BUILD_FUZZ=ON \
 //         -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCH=OFF
 //   cmake --build build/fuzz --target fuzz_RS400A
-//   build/fuzz/fuzz/fuzz_RS400A -max_total_time=600 data/templates/TempRS400A
+//   build/fuzz/fuzz_RS400A -max_total_time=600 build/fuzz/fuzz/seeds/RS400A
+//
+// The seed folder holds the model's template and its file-format cases
+// (tests/caldata/cases/); libFuzzer adds what it finds there.
 
 #include <cstdint>
 #include <cstdio>

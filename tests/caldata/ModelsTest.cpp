@@ -142,4 +142,17 @@ TEST_F(ModelObjects, UnitChooserWhereTheObjectOffersUnits) {
     EXPECT_FALSE(caldata::HasUnitChooser(rs, -1, 3));
 }
 
+// The build reads the models with a data class from the table's source
+// (cmake/ModelNumbers.cmake) to make one fuzz target each: it must find
+// exactly these, in this order.
+TEST(ModelTable, TheBuildListsTheEditedModelsOfTheTable) {
+    std::string edited;
+    for (const ModelInfo& m : caldata::AllModels()) {
+        if (m.create != nullptr) {
+            edited += (edited.empty() ? "" : ",") + std::string(m.number);
+        }
+    }
+    EXPECT_EQ(std::string(VANTREL_EDITED_MODELS), edited);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "caldata/CaseFiles.h"
 #include "caldata/Models.h"
 #include "caldata/Mutator.h"
 #include "caldata/RoundTrip.h"
@@ -144,6 +145,7 @@ TEST_F(RoundTrip, TemplatesAndGeneratedFilesOfEveryModel) {
 }
 
 // A short, fixed run of the mutation fuzzing: the same files on every run.
+// VANTREL_MUTATIONS=<n> runs n mutations per model instead of 150.
 TEST_F(RoundTrip, MutatedFilesOfEveryModel) {
     for (const std::string& model : EditedModels()) {
         Random rnd(0xf00du + static_cast<unsigned char>(model[0]) * 7u +
@@ -151,6 +153,13 @@ TEST_F(RoundTrip, MutatedFilesOfEveryModel) {
         std::vector<std::string> seeds = {ReadBytes(kTemplates + "/Temp" + model)};
         for (int i = 0; i < 4; ++i) {
             seeds.push_back(GeneratedFile(model, rnd, dir));
+        }
+        // The model's file-format cases seed it too, as they seed the fuzz
+        // targets.
+        for (const std::string& name : casefiles::Names()) {
+            if (casefiles::ModelOf(name) == model) {
+                seeds.push_back(ReadBytes(casefiles::Folder() + "/" + name + "/input"));
+            }
         }
         for (int i = 0; i < kMutations; ++i) {
             const std::string file = roundtrip::Mutate(seeds[rnd.Below(seeds.size())], rnd);
