@@ -17,7 +17,6 @@
 
 #include "platform/DataFolders.h"
 #include "platform/FileOps.h"
-#include "platform/NameTrash.h"
 #include "platform/Path.h"
 #include "platform/QtPath.h"
 #include "platform/TextFile.h"
@@ -426,96 +425,6 @@ Result CopyFileReplacing(std::string_view from, std::string_view to) {
         return r;
     }
     return ReplaceFileContents(to, bytes);
-}
-
-namespace {
-
-// A real folder (no link, no file in its place), made when missing.
-bool EnsureRealFolder(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) {
-        return S_ISDIR(info.st_mode);
-    }
-    return errno == ENOENT && ::mkdir(path.c_str(), 0700) == 0;
-}
-
-std::string ParentOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Whether `trash` is a freedesktop trash folder: the home trash in the
-// user's data folder, or the trash at the top of another volume
-// (".Trash/<uid>" or ".Trash-<uid>").
-bool IsTrashFolder(const std::string& trash, const std::string& homeTrash) {
-    char* real = ::realpath(trash.c_str(), nullptr);
-    char* home = ::realpath(homeTrash.c_str(), nullptr);
-    const bool isHome = real != nullptr && home != nullptr && std::string(real) == home;
-    std::free(real);
-    std::free(home);
-    if (isHome) {
-        return true;
-    }
-    const std::string uid = std::to_string(::getuid());
-    return BaseName(trash) == ".Trash-" + uid ||
-           (BaseName(trash) == uid && BaseName(ParentOf(trash)) == ".Trash");
-}
-
-}  // namespace
-
-Result MoveToTrash(std::string_view pathView) {
-    const std::string path(pathView);
-    const QString qpath = Q(path);
-    struct stat info {};
-    if (path.empty() || ::lstat(path.c_str(), &info) != 0) {
-        return Result::Fail(path + " does not exist.");
-    }
-    const std::string failed = "Cannot move " + path + " to the trash";
-    // The home trash lives in the user's data folder, which a fresh account
-    // may not have yet. When it cannot be made (a file named Trash in its
-    // place, a data folder that cannot be written) Qt would put the "trash"
-    // into the current folder and report success, so it is made here first
-    // and the file stays where it is when that fails.
-    const std::string dataHome =
-        FromQPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QDir().mkpath(ToQPath(dataHome));
-    const std::string homeTrash = JoinPath(dataHome, "Trash");
-    if (!EnsureRealFolder(homeTrash) || !EnsureRealFolder(JoinPath(homeTrash, "files")) ||
-        !EnsureRealFolder(JoinPath(homeTrash, "info"))) {
-        return Result::Fail(failed + ": the trash folder " + homeTrash + " cannot be made.");
-    }
-    // Qt's file names carry only names valid in the host's encoding; a name
-    // of other bytes (Latin-1 from a Windows share) is moved by its bytes.
-    if (!QtCarriesPath(path)) {
-        return MoveToTrashByName(path, homeTrash);
-    }
-    QString qinTrash;
-    if (!QFile::moveToTrash(qpath, &qinTrash)) {
-        return Result::Fail(failed + ".");
-    }
-    // Only a file that is now in the files folder of a trash, with its
-    // description in the info folder beside it, has gone to the trash.
-    const std::string inTrash = FromQPath(QFileInfo(qinTrash).absoluteFilePath());
-    const std::string files = ParentOf(inTrash);
-    const std::string trash = ParentOf(files);
-    const std::string infoFile =
-        JoinPath(JoinPath(trash, "info"), BaseName(inTrash) + ".trashinfo");
-    struct stat described {};
-    if (BaseName(files) == "files" && IsTrashFolder(trash, homeTrash) &&
-        ::lstat(infoFile.c_str(), &described) == 0 && S_ISREG(described.st_mode)) {
-        return Result::Ok();
-    }
-    // Somewhere else: put it back.
-    if (::rename(inTrash.c_str(), path.c_str()) != 0) {
-        return Result::Fail(failed + "; it was moved to " + inTrash + " instead.");
-    }
-    ::unlink(infoFile.c_str());
-    return Result::Fail(failed + ".");
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // made, the file stays where it was and the failure is reported (the menu
 // then says "Can't delete cal data").
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileOps.h"
 #include "platform/FileSystem.h"
 #include "support/FakeClock.h"
 #include "support/FileFaults.h"
 #include "support/Overrides.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 #include "support/Tmpfs.h"
 
@@ -24,6 +27,21 @@ using testsupport::ReadBytes;
 using testsupport::TempDir;
 
 namespace {
+
+// A file's bytes, its name taken as raw bytes.
+std::string RawBytes(const std::string& path) {
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    char buffer[4096];
+    ssize_t n;
+    while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return bytes;
+}
 
 // An account whose home and data folder are in the test's folder, started
 // from a folder of its own.
@@ -167,6 +185,124 @@ TEST_F(TrashTest, ANameThatIsNotUtf8OnAnotherVolumeGoesToThatVolumesTrash) {
     EXPECT_EQ(ReadBytes(trash + "/files/PW\xe9"), "on the volume\r\n");
     const std::string info = ReadBytes(trash + "/info/PW\xe9.trashinfo");
     EXPECT_EQ(info.rfind("[Trash Info]\nPath=%E9tat/PW%E9\nDeletionDate=", 0), 0U) << info;
+}
+
+// On a full volume the description of a trashed file cannot be written: the
+// file stays where it was, no half description is left in the trash, and
+// the failure says why (the menu then says "Can't delete cal data").
+TEST_F(TrashTest, OnAFullVolumeTheFileStaysWhereItWas) {
+    dir_.MakeFolder("volume");
+    const testsupport::TinyTmpfs fs(dir_ / "volume", "64k");
+    if (!fs.mounted()) {
+        GTEST_SKIP() << fs.error();
+    }
+    dir_.Write("volume/PW20A/SN00001", "on the volume\r\n");
+    ASSERT_TRUE(fs.Fill("filler"));
+    const platform::Result r = platform::MoveToTrash(dir_ / "volume/PW20A/SN00001");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("Cannot move " + dir_ / "volume/PW20A/SN00001" + " to the trash"),
+              std::string::npos)
+        << r.message;
+    EXPECT_NE(r.message.find("No space left on device"), std::string::npos) << r.message;
+    EXPECT_EQ(ReadBytes(dir_ / "volume/PW20A/SN00001"), "on the volume\r\n");
+    const std::string trash = dir_ / ("volume/.Trash-" + std::to_string(::getuid()));
+    EXPECT_TRUE(testsupport::AllNames(trash + "/files").empty());
+    EXPECT_TRUE(testsupport::AllNames(trash + "/info").empty());
+
+    // With room again the same delete goes through, described completely.
+    ASSERT_EQ(::unlink((dir_ / "volume/filler").c_str()), 0);
+    ASSERT_TRUE(platform::MoveToTrash(dir_ / "volume/PW20A/SN00001").ok);
+    EXPECT_EQ(
+        ReadBytes(trash + "/info/SN00001.trashinfo").rfind("[Trash Info]\nPath=PW20A/SN00001\n", 0),
+        0u);
+}
+
+// The description says where the file was (escaped as a URL path) and when
+// it was deleted; a second file of the same name gets a name of its own.
+TEST_F(TrashTest, TheDescriptionSaysWhereAndWhen) {
+    testsupport::FakeClock clock(14 * 3600 + 3 * 60 + 9.5, 0);
+    clock.SetToday(2024, 5, 17);
+    // A name of raw Latin-1 bytes, as a Windows share gives it.
+    const int fd = ::open((dir_ / "cal/PW20A/SN 1\xe9").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_TRUE(platform::MoveToTrash(dir_ / "cal/PW20A/SN 1\xe9").ok);
+    char* real = ::realpath((dir_ / "cal/PW20A").c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    const std::string folder(real);
+    std::free(real);
+    EXPECT_EQ(RawBytes(Share() + "/Trash/info/SN 1\xe9.trashinfo"),
+              "[Trash Info]\nPath=" + folder + "/SN%201%E9\nDeletionDate=2024-05-17T14:03:09\n");
+
+    ASSERT_TRUE(platform::MoveToTrash(dir_ / "cal/PW20A/SN12345").ok);
+    dir_.Write("cal/PW20A/SN12345", "again\r\n");
+    ASSERT_TRUE(platform::MoveToTrash(dir_ / "cal/PW20A/SN12345").ok);
+    EXPECT_EQ(ReadBytes(Share() + "/Trash/files/SN12345"), "calibration\r\n");
+    EXPECT_EQ(ReadBytes(Share() + "/Trash/files/SN12345.2"), "again\r\n");
+    EXPECT_EQ(ReadBytes(Share() + "/Trash/info/SN12345.2.trashinfo")
+                  .find("Path=" + folder + "/SN12345\n"),
+              13u);
+}
+
+// A folder link planted in the station folder that leads outside: nothing
+// behind it is moved to the trash; the link itself may go.
+TEST_F(TrashTest, NothingOutsideTheDataFoldersIsMovedThroughALink) {
+    dir_.Write("home/notes.txt", "mine\n");
+    dir_.MakeFolder("st");
+    const testsupport::ScopedDataFolders folders(dir_ / "cal", dir_ / "st");
+    ASSERT_EQ(::symlink((dir_ / "home").c_str(), (dir_ / "st/LINE2").c_str()), 0);
+
+    const platform::Result r = platform::MoveToTrash(dir_ / "st/LINE2/notes.txt");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, dir_ / "st/LINE2" +
+                             " is a link to a folder outside the data folders, so " +
+                             dir_ / "st/LINE2/notes.txt" + " was not moved to the trash.");
+    EXPECT_EQ(ReadBytes(dir_ / "home/notes.txt"), "mine\n");
+
+    ASSERT_TRUE(platform::MoveToTrash(dir_ / "st/LINE2").ok);
+    EXPECT_FALSE(testsupport::Exists(dir_ / "st/LINE2"));
+    EXPECT_EQ(ReadBytes(dir_ / "home/notes.txt"), "mine\n");
+    EXPECT_TRUE(StartFolderEmpty());
+}
+
+// The station folder is swapped for a link to the home while the delete
+// writes the description: the file moved is the one of the folder opened.
+TEST_F(TrashTest, AFolderSwappedForALinkMeanwhileIsNotFollowed) {
+    class SwapWhileSyncing final : public platform::FileOps {
+    public:
+        explicit SwapWhileSyncing(std::function<void()> swap)
+            : swap_(std::move(swap)), previous_(platform::SetFileOps(this)) {}
+        ~SwapWhileSyncing() override { platform::SetFileOps(previous_); }
+        int Fsync(int fd) override {
+            struct stat info {};
+            if (!swapped && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+                swapped = true;
+                swap_();
+            }
+            return FileOps::Fsync(fd);
+        }
+        bool swapped = false;
+
+    private:
+        std::function<void()> swap_;
+        platform::FileOps* previous_;
+    };
+    dir_.Write("home/PW20A", "mine\n");
+    dir_.Write("st/LINE1/PW20A", "record\r\n");
+    const testsupport::ScopedDataFolders folders(dir_ / "cal", dir_ / "st");
+    platform::Result r;
+    {
+        SwapWhileSyncing swap([&] {
+            ASSERT_EQ(::rename((dir_ / "st/LINE1").c_str(), (dir_ / "st/moved").c_str()), 0);
+            ASSERT_EQ(::symlink((dir_ / "home").c_str(), (dir_ / "st/LINE1").c_str()), 0);
+        });
+        r = platform::MoveToTrash(dir_ / "st/LINE1/PW20A");
+        EXPECT_TRUE(swap.swapped);
+    }
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(ReadBytes(dir_ / "home/PW20A"), "mine\n");
+    EXPECT_FALSE(testsupport::Exists(dir_ / "st/moved/PW20A"));
+    EXPECT_EQ(ReadBytes(Share() + "/Trash/files/PW20A"), "record\r\n");
 }
 
 }  // namespace
