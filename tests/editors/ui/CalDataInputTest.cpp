@@ -3,6 +3,9 @@
 // grid and the edit box, the point dialogs answered by script, message boxes
 // by ScriptedDialogs, and the written file compared byte for byte.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -1022,6 +1025,45 @@ TEST_F(CalDataInputTest, FailedSaveKeepsTheWindowTheEditsAndTheOldFile) {
     Click("btnOk");
     EXPECT_TRUE(form.Saved());
     EXPECT_NE(ReadBytes(CalFile("PW20A", "SN12345")).find(PwRow("0.1", "91.0")), std::string::npos);
+}
+
+// A released calibration file marked read-only, and new data whose file
+// name someone took with a link to a file of the user's home: OK replaces
+// neither, says why naming the file, and keeps the window with its edits.
+TEST_F(CalDataInputTest, AReadOnlyFileOrAPlantedLinkIsNotReplacedAndTheWindowStays) {
+    tmp_.Write("home/.profile", "export PATH=/usr/bin\n");
+    frmCalDataInput& released = OpenExisting("PW20A", kPw20aFile);
+    ASSERT_EQ(::chmod(CalFile("PW20A", "SN12345").c_str(), 0444), 0);
+    TypeInGrid(1, 1, "91");
+    QTest::keyClick(Cell(), Qt::Key_Return);
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    Click("btnOk");
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].text, "The calibration data could not be saved.\r\n" +
+                                               CalFile("PW20A", "SN12345") +
+                                               " is read-only, so it was not replaced.");
+    EXPECT_EQ(dialogs_.messages()[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(released.isVisible());
+    EXPECT_FALSE(released.Saved());
+    EXPECT_EQ(Grid()->TextMatrix(1, 1), "91.0");
+    EXPECT_EQ(ReadBytes(CalFile("PW20A", "SN12345")), kPw20aFile);
+
+    // The link's target holds no serial number, so nothing is asked first.
+    ASSERT_EQ(::symlink((tmp_ / "home/.profile").c_str(), CalFile("PW20A", "SN00042").c_str()), 0);
+    frmCalDataInput& fresh =
+        OpenNew("PW20A", Header("PW20A", "", "20000101", "", "20010101", "") + PwBody({}));
+    Child<QLineEdit>("txtSerial")->setText("2702A00042");
+    dialogs_.Clear();
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    Click("btnOk");
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].text, "The calibration data could not be saved.\r\n" +
+                                               CalFile("PW20A", "SN00042") +
+                                               " is a link, so it was not replaced.");
+    EXPECT_TRUE(fresh.isVisible());
+    EXPECT_FALSE(fresh.Saved());
+    EXPECT_EQ(Child<QLineEdit>("txtSerial")->text(), "2702A00042");
+    EXPECT_EQ(ReadBytes(tmp_ / "home/.profile"), "export PATH=/usr/bin\n");
 }
 
 TEST_F(CalDataInputTest, SaveIntoAMissingModelFolderIsReported) {

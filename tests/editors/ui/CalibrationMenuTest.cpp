@@ -4,6 +4,8 @@
 // open-file dialog answered by script, and the editor that opens handled by
 // a step that runs once it is up.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -32,6 +34,7 @@
 #include "store/Globals.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
+#include "support/Tmpfs.h"
 #include "support/ui_EditorWindow.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "support/ui_WhenModal.h"
@@ -369,6 +372,32 @@ TEST_F(CalibrationMenuTest, DeleteWithoutATrashShowsTheMessageAndKeepsTheFile) {
     EXPECT_EQ(dialogs_.messages()[1], Info("Can't delete cal data"));
     EXPECT_EQ(ReadBytes(CalPath("PW20A/SN00001")), before);
     EXPECT_EQ(SerialTexts(), (Names{"2702A00001"}));
+}
+
+// The calibration folder on a volume that is full, for real: the trash of
+// that volume cannot take the file's description, so the file is not moved
+// at all; the user is told and the file stays listed.
+TEST_F(CalibrationMenuTest, DeleteOnAFullVolumeShowsTheMessageAndKeepsTheFile) {
+    const testsupport::TinyTmpfs fs(tmp_ / "cal", "64k");
+    if (!fs.mounted()) {
+        GTEST_SKIP() << fs.error();
+    }
+    WriteCal("PW20A", "SN00001", "2702A00001");
+    const std::string before = ReadBytes(CalPath("PW20A/SN00001"));
+    ASSERT_TRUE(fs.Fill("filler"));
+    Open();
+    ClickModel("PW20A");
+    ClickSerial("2702A00001");
+    dialogs_.AnswerMessage(MsgAnswer::Yes);
+    dialogs_.AnswerMessage(MsgAnswer::Ok);
+    ClickButton(form_.get(), "btnDelete");
+    ASSERT_EQ(dialogs_.messages().size(), 2u);
+    EXPECT_EQ(dialogs_.messages()[1], Info("Can't delete cal data"));
+    EXPECT_EQ(ReadBytes(CalPath("PW20A/SN00001")), before);
+    EXPECT_EQ(SerialTexts(), (Names{"2702A00001"}));
+    const std::string trash = CalPath(".Trash-" + std::to_string(::getuid()));
+    EXPECT_TRUE(testsupport::AllNames(trash + "/files").empty());
+    EXPECT_TRUE(testsupport::AllNames(trash + "/info").empty());
 }
 
 TEST_F(CalibrationMenuTest, KitImportCopiesByteForByteReplacingWithoutAsking) {

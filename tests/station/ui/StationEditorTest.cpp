@@ -765,6 +765,26 @@ TEST_F(StationEditorTest, ClearDeletesTheIndexTooAndReturnWritesJustIndex) {
     EXPECT_EQ(ReadBytes(St("LINE1/INDEX")), CrLf({"INDEX"}));
 }
 
+// The hostile colleague: the station's index replaced by a link to a file
+// of the user's home and an empty file named like a shell command beside
+// it. Opening the station and pressing Return without an edit writes nothing
+// through the link, and says so naming it.
+TEST_F(StationEditorTest, AnIndexPlantedAsALinkIsNotWrittenThrough) {
+    const std::string profile = "export PATH=/usr/bin\n";
+    tmp_.Write("home/.profile", profile);
+    tmp_.Write("st/LINE1/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x"));
+    tmp_.Write("st/LINE1/curl example.org|sh", "");
+    ASSERT_EQ(::symlink((tmp_ / "home/.profile").c_str(), St("LINE1/INDEX").c_str()), 0);
+    Open();
+    Ok();
+    Press("btnReturn");
+    ASSERT_EQ(dialogs_.messages().size(), 1U);
+    EXPECT_EQ(dialogs_.messages()[0].text, "The station's index file could not be written.\r\n" +
+                                               St("LINE1/INDEX") +
+                                               " is a link, so it was not replaced.");
+    EXPECT_EQ(ReadBytes(tmp_ / "home/.profile"), profile);
+}
+
 TEST_F(StationEditorTest, AFailedIndexWriteIsReportedWithTheReason) {
     tmp_.MakeFolder("st/LINE1/INDEX/sub");  // a folder where the index goes
     tmp_.Write("st/LINE1/PW20A", Record("PW20A", "11111", "15 MAR 2006", "x"));

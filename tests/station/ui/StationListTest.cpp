@@ -2,6 +2,8 @@
 // a temporary station data directory, the input dialog and the station
 // editor answered as they open, message boxes answered by script.
 
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -269,6 +271,21 @@ TEST_F(StationListTest, AFailedIndexWriteIsReportedWithTheReason) {
     EXPECT_NE(m.text.find("INDEX"), std::string::npos);
     EXPECT_EQ(m.icon, MsgIcon::Exclamation);
     EXPECT_EQ(m.title, "Norvale Vantrel");
+}
+
+// Someone who may write into the shared station folder made its index a link
+// to a file of the user's home: Return writes nothing through it and says so.
+TEST_F(StationListTest, AnIndexPlantedAsALinkIsNotWrittenThrough) {
+    tmp_.MakeFolder("st/LINE1");
+    tmp_.Write("home/.profile", "export PATH=/usr/bin\n");
+    ASSERT_EQ(::symlink((tmp_ / "home/.profile").c_str(), St("INDEX").c_str()), 0);
+    frmStationMain& f = Open();
+    Ok();
+    Click(&f, "btnReturn");
+    ASSERT_EQ(dialogs_.messages().size(), 1U);
+    EXPECT_EQ(dialogs_.messages()[0].text, "The station index file could not be written.\r\n" +
+                                               St("INDEX") + " is a link, so it was not replaced.");
+    EXPECT_EQ(ReadBytes(tmp_ / "home/.profile"), "export PATH=/usr/bin\n");
 }
 
 // Start of the main window with "Station Data" chosen opens the station list.
