@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "caldata/CalGrid.h"
@@ -176,6 +177,9 @@ void WriteDueTable(const std::vector<DueRow>& all, const std::vector<size_t>& or
                                               "DAYS LEFT", "STATUS", "SOURCE",   "STATIONS"};
     std::vector<std::string> stations(order.size());
     std::vector<std::array<char, 16>> days(order.size());
+    // The rows whose model, serial number or stations hold a control
+    // character, those shown escaped (a terminal would act on them).
+    std::unordered_map<size_t, std::array<std::string, 3>> escaped;
     // Position i of the output is row order[i].
     const auto cells = [&](size_t i, std::array<std::string_view, kCols>& c) {
         const DueRow& r = all[order[i]];
@@ -193,6 +197,11 @@ void WriteDueTable(const std::vector<DueRow>& all, const std::vector<size_t>& or
              DueStatusText(r.status),
              SourceText(r.source),
              stations[i]};
+        if (const auto shown = escaped.find(i); shown != escaped.end()) {
+            c[0] = shown->second[0];
+            c[1] = shown->second[1];
+            c[7] = shown->second[2];
+        }
     };
     std::array<size_t, kCols> widths{};
     for (size_t c = 0; c < kCols; ++c) {
@@ -205,8 +214,13 @@ void WriteDueTable(const std::vector<DueRow>& all, const std::vector<size_t>& or
         lengths[0][k] = headings[k].size();
     }
     for (size_t i = 0; i < order.size(); ++i) {
-        if (!all[order[i]].stations.empty()) {
-            stations[i] = Joined(all[order[i]].stations, ", ");
+        const DueRow& r = all[order[i]];
+        if (!r.stations.empty()) {
+            stations[i] = Joined(r.stations, ", ");
+        }
+        if (HasControlCharacter(r.model) || HasControlCharacter(r.serial) ||
+            HasControlCharacter(stations[i])) {
+            escaped[i] = {TerminalText(r.model), TerminalText(r.serial), TerminalText(stations[i])};
         }
         cells(i, c);
         for (size_t k = 0; k < kCols; ++k) {
@@ -350,7 +364,7 @@ int List(Context& cx, const std::string& model, Format format) {
             cx.out += CsvRecord({"model"});
         }
         for (const std::string& name : names) {
-            cx.out += (format == Format::Csv ? CsvRecord({name}) : name + "\n");
+            cx.out += (format == Format::Csv ? CsvRecord({name}) : TerminalText(name) + "\n");
         }
         return kExitClean;
     }
@@ -466,7 +480,7 @@ int Show(Context& cx, const std::string& model, const std::string& serial, Forma
                 }
                 Rows table = {pages[p].headings};
                 table.insert(table.end(), pages[p].rows.begin(), pages[p].rows.end());
-                cx.out += "\n" + title + "\n" + AlignedTable(table);
+                cx.out += "\n" + TerminalText(title) + "\n" + AlignedTable(table);
             }
             break;
         }
@@ -567,7 +581,8 @@ int Check(Context& cx, const std::string& model, const std::string& serial,
                 }
             }
             for (const CheckFinding& f : findings) {
-                cx.out += e.Path + ": " + f.where + ": " + Latin1ToUtf8(f.text) + "\n";
+                cx.out +=
+                    TerminalText(e.Path + ": " + f.where + ": " + Latin1ToUtf8(f.text)) + "\n";
                 found = true;
             }
         }
@@ -763,7 +778,7 @@ int CheckStations(Context& cx) {
     const std::vector<StationFinding> findings =
         CheckStationLinks(report.rows, report.modelFolders);
     for (const StationFinding& f : findings) {
-        cx.out += report.rows[f.record].path + ": " + f.text + "\n";
+        cx.out += TerminalText(report.rows[f.record].path + ": " + f.text) + "\n";
     }
     if (!report.errors.empty() || !report.unlisted.empty()) {
         return kExitError;

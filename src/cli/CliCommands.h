@@ -7,6 +7,7 @@
 #include <string>
 
 #include "caldata/TableCheck.h"
+#include "overview/ReportText.h"
 #include "platform/Clock.h"
 
 namespace cli {
@@ -29,8 +30,9 @@ struct Context {
     std::string out;
     std::string err;
 
-    void Error(const std::string& line) { err += "vantrel-cli: " + line + "\n"; }
-    void Note(const std::string& line) { err += "vantrel-cli: note: " + line + "\n"; }
+    // Lines for the terminal: a control character of a name is shown escaped.
+    void Error(const std::string& line) { err += "vantrel-cli: " + TerminalText(line) + "\n"; }
+    void Note(const std::string& line) { err += "vantrel-cli: note: " + TerminalText(line) + "\n"; }
 };
 
 // `needsAction`: only overdue and due-soon rows, nothing at all (not even the

@@ -167,7 +167,70 @@ size_t Utf8Length(std::string_view utf8) {
     }));
 }
 
-std::string AlignedTable(const std::vector<std::vector<std::string>>& rows) {
+namespace {
+
+// The length of the control character at `i` (1, or 2 for a C1 character in
+// UTF-8), 0 when there is none.
+size_t ControlLength(std::string_view utf8, size_t i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x20 || c == 0x7F) {
+        return 1;
+    }
+    if (c == 0xC2 && i + 1 < utf8.size()) {
+        const auto next = static_cast<unsigned char>(utf8[i + 1]);
+        return next >= 0x80 && next <= 0x9F ? 2 : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool HasControlCharacter(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (ControlLength(utf8, i) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string TerminalText(std::string_view utf8) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = ControlLength(utf8, i);
+        if (n == 0) {
+            out.push_back(utf8[i++]);
+            continue;
+        }
+        const auto code = static_cast<unsigned char>(utf8[i + n - 1]);
+        out += "\\x";
+        out.push_back(kHex[code >> 4]);
+        out.push_back(kHex[code & 0xF]);
+        i += n;
+    }
+    return out;
+}
+
+std::string AlignedTable(const std::vector<std::vector<std::string>>& given) {
+    // A control character of a file would act on the terminal: such cells
+    // are shown escaped (copied only when there is one).
+    std::vector<std::vector<std::string>> escaped;
+    for (size_t r = 0; r < given.size() && escaped.empty(); ++r) {
+        for (const std::string& cell : given[r]) {
+            if (HasControlCharacter(cell)) {
+                escaped = given;
+                break;
+            }
+        }
+    }
+    for (auto& row : escaped) {
+        for (std::string& cell : row) {
+            cell = TerminalText(cell);
+        }
+    }
+    const std::vector<std::vector<std::string>>& rows = escaped.empty() ? given : escaped;
     // Character counts once per cell; the output reserved in one piece.
     std::vector<std::vector<size_t>> lengths(rows.size());
     std::vector<size_t> widths;

@@ -30,8 +30,16 @@ std::string CsvRecord(const std::vector<std::string>& fields);
 // escaped.
 std::string JsonString(std::string_view utf8);
 
+// A text for a terminal: every control character (C0 with tab and line
+// break, DEL, and the C1 characters U+0080 to U+009F, which terminals take
+// for escape sequences) shown as "\x1B", its code in upper-case hex digits;
+// everything else as it is. HasControlCharacter says whether there is one.
+std::string TerminalText(std::string_view utf8);
+bool HasControlCharacter(std::string_view utf8);
+
 // Rows (the first one the heading) as columns lined up by character count,
 // two blanks between columns, no trailing blanks, each line ended by LF.
+// The cells are shown as TerminalText gives them.
 std::string AlignedTable(const std::vector<std::vector<std::string>>& rows);
 
 // The number of characters of a UTF-8 text (bytes that do not start a

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <map>
@@ -507,6 +511,56 @@ TEST_F(CliTest, AnEmptyStationRecordIsNoError) {
         EXPECT_EQ(r.status, before[i].status);
         EXPECT_EQ(r.out, before[i].out);
     }
+}
+
+// Control characters from the files and names (escape sequences a terminal
+// would act on, a C1 character) are shown escaped in table output and on
+// stderr; CSV and JSON keep them exact.
+TEST_F(CliTest, TablesShowControlCharactersEscaped) {
+    tmp_.Write("cal/AT50H/SN00043", CalFile("AT50H",
+                                            "Q\x9b"
+                                            "1",
+                                            "20230901", "20241001", "\x1b[31mred\x1b[0m",
+                                            {"!", "* 10  :   5.00E07   :  10.0123", "!End"}));
+    tmp_.Write("st/B\x1bX/AT50H", StationRecordFile("AT50H",
+                                                    "Q\x9b"
+                                                    "1",
+                                                    "1 OCT 2024"));
+    CliRun r = Cli({"list", "AT50H"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "SERIAL  CAL DATE    DUE DATE    COMMENT\n"
+              "99042   2023-09-01  2024-10-01\n"
+              "Q\\x9B1  2023-09-01  2024-10-01  \\x1B[31mred\\x1B[0m\n");
+
+    r = Cli({"list", "AT50H", "--format", "csv"});
+    EXPECT_EQ(r.out,
+              "serial,calibration date,due date,comment\r\n"
+              "99042,2023-09-01,2024-10-01,\r\n"
+              "Q\xc2\x9b"
+              "1,2023-09-01,2024-10-01,\x1b[31mred\x1b[0m\r\n");
+    r = Cli({"list", "AT50H", "--format", "json"});
+    const QJsonArray files =
+        QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object()["files"].toArray();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[1].toObject()["comment"].toString().toStdString(), "\x1b[31mred\x1b[0m");
+    EXPECT_EQ(files[1].toObject()["serial"].toString().toStdString(),
+              "Q\xc2\x9b"
+              "1");
+
+    r = Cli({"due", "--today", "2024-05-17"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("AT50H  Q\\x9B1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("station record    B\\x1BX\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\xc2\x9b"), std::string::npos) << r.out;
+
+    // A path on stderr: the same.
+    tmp_.Write("st/B\x1bX/PW10A", "x");
+    ASSERT_EQ(::truncate((tmp_ / "st/B\x1bX/PW10A").c_str(), 17 * 1024 * 1024), 0);
+    r = Cli({"due", "--today", "2024-05-17"});
+    EXPECT_NE(r.err.find(tmp_ / "st/B\\x1BX/PW10A"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, HelpAndVersion) {
