@@ -31,6 +31,8 @@
 #include "store/Settings.h"
 #include "store/ui/BrowseForFolder.h"
 #include "store/ui/Messages.h"
+#include "widgets/Contrast.h"
+#include "widgets/Mnemonics.h"
 
 namespace {
 
@@ -68,9 +70,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     lblVersionString = MakeLabel("lblVersionString", "", central);
     lblVersionString->setVisible(false);
     lblVersionString->setAlignment(Qt::AlignRight);
-    QPalette quiet = lblVersionString->palette();
-    quiet.setColor(QPalette::WindowText, quiet.color(QPalette::PlaceholderText));
-    lblVersionString->setPalette(quiet);
+    // A quieter line than the rest, still readable on a light or dark palette.
+    KeepReadable(lblVersionString, QPalette::WindowText, QPalette::Window,
+                 [](const QPalette& p) { return p.color(QPalette::PlaceholderText); });
 
     Label1 = MakeLabel("Label1", "Main Menu", central);
     QFont heading = Label1->font();
@@ -161,6 +163,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connect(btnBrowseStationDir, &QPushButton::clicked, this, &frmMain::BrowseStationDir);
     connect(btnBrowseCalibrationDir, &QPushButton::clicked, this, &frmMain::BrowseCalibrationDir);
 
+    AssignMnemonics(this);
     resize(sizeHint().expandedTo(QSize(600, 0)));
 }
 

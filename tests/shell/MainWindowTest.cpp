@@ -27,6 +27,7 @@
 #include "support/TempDir.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "support/ui_WorkAreas.h"
+#include "widgets/Mnemonics.h"
 
 using platform::MessageRequest;
 using platform::MsgAnswer;
@@ -185,7 +186,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesAndTexts) {
         {"Label5", "Calibration data directory"},
     };
     for (const auto& [name, text] : labels) {
-        EXPECT_EQ(Find<QLabel>(name)->text(), text) << name;
+        EXPECT_EQ(WithoutMnemonic(Find<QLabel>(name)->text()), text) << name;
     }
     const std::pair<const char*, const char*> buttons[] = {
         {"btnStart", "Start"},
@@ -194,12 +195,12 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesAndTexts) {
         {"btnBrowseCalibrationDir", "Browse"},
     };
     for (const auto& [name, text] : buttons) {
-        EXPECT_EQ(Find<QPushButton>(name)->text(), text) << name;
+        EXPECT_EQ(WithoutMnemonic(Find<QPushButton>(name)->text()), text) << name;
     }
     QRadioButton* station = Find<QRadioButton>("Option1");
     QRadioButton* calibration = Find<QRadioButton>("Option2");
-    EXPECT_EQ(station->text(), "Station Data");
-    EXPECT_EQ(calibration->text(), "Calibration Data");
+    EXPECT_EQ(WithoutMnemonic(station->text()), "Station Data");
+    EXPECT_EQ(WithoutMnemonic(calibration->text()), "Calibration Data");
     EXPECT_FALSE(station->isChecked());
     EXPECT_FALSE(calibration->isChecked());
     Choose("Option1");
@@ -208,7 +209,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesAndTexts) {
     EXPECT_TRUE(calibration->isChecked());
 
     QAction* exit = Find<QAction>("mnuExit");
-    EXPECT_EQ(exit->text(), "Exit");
+    EXPECT_EQ(WithoutMnemonic(exit->text()), "Exit");
     EXPECT_TRUE(window_.menuBar()->actions().contains(exit));
 }
 

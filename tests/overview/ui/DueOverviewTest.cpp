@@ -40,6 +40,7 @@
 #include "support/ui_EditorWindow.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "support/ui_WhenModal.h"
+#include "widgets/Mnemonics.h"
 
 using testsupport::CrLf;
 using testsupport::StationRecordFile;
@@ -474,11 +475,11 @@ TEST_F(DueOverviewTest, TheMainWindowsOverviewMenuListsTheFoldersItShows) {
     frmMain main;
     QMenu* menu = main.menuBar()->findChild<QMenu*>("mnuOverview");
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->title().toStdString(), "Overview");
+    EXPECT_EQ(WithoutMnemonic(menu->title()).toStdString(), "Overview");
     auto* entry = main.findChild<QAction*>("mnuCalibrationDue");
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->text().toStdString(), "Calibration Due...");
-    EXPECT_EQ(main.findChild<QAction*>("mnuExit")->text().toStdString(), "Exit");
+    EXPECT_EQ(WithoutMnemonic(entry->text()).toStdString(), "Calibration Due...");
+    EXPECT_EQ(WithoutMnemonic(main.findChild<QAction*>("mnuExit")->text()).toStdString(), "Exit");
     main.findChild<QLineEdit*>("txtCalibrationDir")->setText(QStringLiteral("~/labcal"));
     main.findChild<QLineEdit*>("txtStationDir")->setText(QString::fromStdString(tmp_ / "st"));
 
