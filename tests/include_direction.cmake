@@ -7,6 +7,8 @@
 #   store     the listing, the working folders, settings, shared rules and
 #             the message helper
 #   widgets   widgets the editors and the station windows share
+#   history   the kept versions of every data file, their comparison and the
+#             windows that show them
 #   editors   the calibration data menu and editors
 #   station   the station data and its windows
 #   overview  the due list, its reports and the due overview
@@ -19,11 +21,12 @@ set(allowed_platform "common|platform")
 set(allowed_caldata  "common|platform|caldata")
 set(allowed_store    "common|platform|caldata|store")
 set(allowed_widgets  "common|platform|caldata|store|widgets")
-set(allowed_editors  "common|platform|caldata|store|widgets|editors")
-set(allowed_station  "common|platform|caldata|store|widgets|station")
-set(allowed_overview "common|platform|caldata|store|widgets|editors|station|overview")
-set(allowed_cli      "common|platform|caldata|store|overview|station|cli")
-set(allowed_shell    "common|platform|caldata|store|widgets|editors|station|overview|shell")
+set(allowed_history  "common|platform|caldata|store|widgets|history")
+set(allowed_editors  "common|platform|caldata|store|widgets|history|editors")
+set(allowed_station  "common|platform|caldata|store|widgets|history|station")
+set(allowed_overview "common|platform|caldata|store|widgets|history|editors|station|overview")
+set(allowed_cli      "common|platform|caldata|store|history|overview|station|cli")
+set(allowed_shell    "common|platform|caldata|store|widgets|history|editors|station|overview|shell")
 
 file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
 set(offenders "")

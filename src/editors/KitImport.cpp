@@ -5,6 +5,7 @@
 
 #include "common/Dates.h"
 #include "common/Text.h"
+#include "history/HistoryStore.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
@@ -70,7 +71,14 @@ platform::Result ImportKitFile(const std::string& chosenFile, const std::string&
         return r;
     }
     const std::string target = platform::JoinPath(modelFolder, name);
-    if (platform::Result r = platform::CopyFileReplacing(chosenFile, target); !r) {
+    // Copied byte for byte, the file it replaces kept in the history first.
+    std::string bytes;
+    platform::Result r = platform::ReadFileBytes(chosenFile, bytes);
+    if (r) {
+        r = history::ReplaceKeeping(history::RefInSubfolder(modelFolder, name), bytes,
+                                    history::Action::Import);
+    }
+    if (!r) {
         return platform::Result::Fail("The kit data file could not be copied to " + target +
                                       ".\r\n" + r.message);
     }

@@ -24,9 +24,9 @@ platform::Result TargetName(const std::string& chosenFile, std::string& name,
                             std::string* serialNumber = nullptr);
 
 // Copies `chosenFile` byte for byte to modelFolder / TargetName, replacing a
-// file of that name without asking. On failure nothing is copied, an old file
-// of that name is left as it was, and the message says why. `copiedTo` gets
-// the target's path on success.
+// file of that name without asking (its bytes kept in the history first). On failure nothing is
+// copied, an old file of that name is left as it was, and the message says why. `copiedTo` gets the
+// target's path on success.
 platform::Result ImportKitFile(const std::string& chosenFile, const std::string& modelFolder,
                                std::string* copiedTo = nullptr);
 

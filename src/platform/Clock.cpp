@@ -45,6 +45,12 @@ CalendarDate Clock::Today() {
 
 void Clock::Pause(double) {}
 
+long long Clock::UtcNanoseconds() {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count());
+}
+
 Clock& CurrentClock() {
     return *gClock;
 }

@@ -21,6 +21,10 @@ public:
     // clock sleeps); a clock of the tests may move its time on instead. Does
     // nothing unless a clock says otherwise.
     virtual void Pause(double seconds);
+    // The time of the world (UTC) in nanoseconds since 1970-01-01, for what
+    // is recorded (when a version was kept); the host's clock unless a clock
+    // says otherwise.
+    virtual long long UtcNanoseconds();
 };
 
 // The clock in use: the host's unless a test installed another.

@@ -8,6 +8,11 @@
 #include <QSysInfo>
 #include <optional>
 
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include "platform/Path.h"
 #include "platform/QtPath.h"
 
@@ -128,6 +133,23 @@ std::vector<std::string> TemplateFolders() {
     const QString shared = QDir(QFile::decodeName(QByteArray::fromStdString(program)))
                                .absoluteFilePath(QStringLiteral("../share/vantrel"));
     return {program, S(QDir::cleanPath(shared))};
+}
+
+std::string LoginName() {
+#ifndef _WIN32
+    // The account the program runs as, not a name the environment claims.
+    if (const passwd* user = ::getpwuid(::geteuid());
+        user != nullptr && user->pw_name != nullptr && user->pw_name[0] != '\0') {
+        return user->pw_name;
+    }
+#endif
+    const QByteArray name = qgetenv("USER").isEmpty() ? qgetenv("USERNAME") : qgetenv("USER");
+    return name.isEmpty() ? std::string("?") : name.toStdString();
+}
+
+std::string HostName() {
+    const QString name = QSysInfo::machineHostName();
+    return name.isEmpty() ? std::string("?") : name.toStdString();
 }
 
 std::string HomeFolder() {

@@ -36,6 +36,12 @@ std::string ProgramFolder();
 // program's folder, then share/vantrel beside the program's bin folder.
 std::vector<std::string> TemplateFolders();
 
+// Who runs the program, for what is recorded (the history of a file): the
+// login name of the user and the name of this computer; "?" when the system
+// gives none.
+std::string LoginName();
+std::string HostName();
+
 // The user's home folder and desktop folder.
 std::string HomeFolder();
 std::string DesktopFolder();

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/Text.h"
+#include "history/HistoryStore.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
@@ -42,7 +43,17 @@ platform::Result DeleteStation(const std::string& stationDir, const std::string&
     if (!platform::IsSafeFileName(name)) {
         return platform::Result::Fail("\"" + name + "\" is not a station of " + stationDir + ".");
     }
-    return platform::MoveToTrash(StationFolderPath(stationDir, name));
+    // The last version of every record and of the index is kept first.
+    const std::string folder = StationFolderPath(stationDir, name);
+    std::vector<history::FileRef> files;
+    if (platform::IsFolder(folder)) {
+        for (const platform::DirEntry& entry : platform::ListFolder(folder)) {
+            if (entry.isFile) {
+                files.push_back(history::FileRef{stationDir, name, entry.name});
+            }
+        }
+    }
+    return history::RemoveKeeping(files, [&] { return platform::MoveToTrash(folder); });
 }
 
 std::vector<std::string> ListInstrumentFiles(const std::string& stationFolder) {
@@ -58,21 +69,29 @@ std::vector<std::string> ListInstrumentFiles(const std::string& stationFolder) {
 
 platform::Result WriteStationIndex(const std::string& stationDir,
                                    const std::vector<std::string>& stations) {
-    return platform::SaveTextLines(platform::JoinPath(stationDir, kIndexFileName), stations);
+    return history::ReplaceKeeping(history::FileRef{stationDir, "", kIndexFileName},
+                                   platform::JoinCrLf(stations), history::Action::Save);
 }
 
 platform::Result WriteInstrumentIndex(const std::string& stationFolder,
                                       const std::vector<std::string>& instruments) {
     std::vector<std::string> lines = instruments;
     lines.emplace_back(kIndexFileName);
-    return platform::SaveTextLines(platform::JoinPath(stationFolder, kIndexFileName), lines);
+    return history::ReplaceKeeping(history::RefInSubfolder(stationFolder, kIndexFileName),
+                                   platform::JoinCrLf(lines), history::Action::Save);
 }
 
 platform::Result ClearStationFolder(const std::string& stationFolder) {
     platform::Result outcome;
     for (const platform::DirEntry& entry : platform::ListFolder(stationFolder)) {
+        const std::string path = platform::JoinPath(stationFolder, entry.name);
+        // A record or an index keeps its last version in the history.
+        std::vector<history::FileRef> kept;
+        if (entry.isFile) {
+            kept.push_back(history::RefInSubfolder(stationFolder, entry.name));
+        }
         platform::Result moved =
-            platform::MoveToTrash(platform::JoinPath(stationFolder, entry.name));
+            history::RemoveKeeping(kept, [&] { return platform::MoveToTrash(path); });
         if (!moved && outcome) {
             outcome = std::move(moved);
         }

@@ -7,6 +7,7 @@
 #include "common/Dates.h"
 #include "common/NumberFormat.h"
 #include "common/Text.h"
+#include "history/HistoryStore.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
@@ -260,8 +261,11 @@ RecordSaveResult SaveInstrumentRecord(const std::string& stationFolder,
                                                    " is not the record file of the model number " +
                                                    written.ModelNumber + "."};
     }
+    // The record it replaces is kept in the history of the station data
+    // directory (never inside the station folder).
     const platform::Result saved =
-        platform::SaveTextLines(platform::JoinPath(stationFolder, name), RecordLines(written));
+        history::ReplaceKeeping(history::RefInSubfolder(stationFolder, name),
+                                platform::JoinCrLf(RecordLines(written)), history::Action::Save);
     if (!saved) {
         return {RecordSaveOutcome::CannotSave, saved.message};
     }

@@ -3,12 +3,14 @@
 #include "caldata/cifCaldata.h"
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/CellEditor.h"
+#include "history/CalHistory.h"
 #include "platform/Path.h"
 #include "store/CalStore.h"
 #include "store/ui/Messages.h"
 
 bool SaveCalDataFile(QWidget* owner, cifCaldata& data, const std::string& path) {
-    const platform::Result saved = data.SaveCalibrationDataToFile(path);
+    // The file's earlier version is kept in the history first.
+    const platform::Result saved = history::SaveCalData(data, path, history::Action::Save);
     if (saved.ok) {
         return true;
     }

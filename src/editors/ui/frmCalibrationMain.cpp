@@ -15,6 +15,7 @@
 #include "editors/KitImport.h"
 #include "editors/ui/OpenEditor.h"
 #include "editors/ui/cFileDialog.h"
+#include "history/CalHistory.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
@@ -307,7 +308,11 @@ void frmCalibrationMain::DeleteSelected() {
     if (!messages::AskYesNo(this, question)) {
         return;
     }
-    if (!platform::MoveToTrash(listing_[static_cast<size_t>(index)].Path)) {
+    // The file's last version is kept in the history, so a file deleted by
+    // mistake comes back even when the trash has been emptied.
+    const std::string path = listing_[static_cast<size_t>(index)].Path;
+    if (!history::RemoveKeeping({history::CalFileRefOf(path)},
+                                [&] { return platform::MoveToTrash(path); })) {
         messages::Inform(this, kCannotDelete);
         return;
     }

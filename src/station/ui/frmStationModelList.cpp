@@ -18,6 +18,7 @@
 
 #include "common/Dates.h"
 #include "common/Text.h"
+#include "history/HistoryStore.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
@@ -598,9 +599,16 @@ void frmStationModelList::DeleteInstrument() {
         return;
     }
     if (const std::string recorded = RecordModelNumber(model); IsRecordFileName(recorded)) {
-        // The result is not shown: the list shows whether the record is gone.
-        static_cast<void>(
-            platform::MoveToTrash(platform::JoinPath(StationFolder_, TargetFileName(recorded))));
+        // The record's last version is kept in the history first.
+        const std::string name = TargetFileName(recorded);
+        const std::string path = platform::JoinPath(StationFolder_, name);
+        if (const platform::Result r =
+                history::RemoveKeeping({history::RefInSubfolder(StationFolder_, name)},
+                                       [&] { return platform::MoveToTrash(path); });
+            !r && platform::IsFile(path)) {
+            messages::Warn(this, "\"" + model + "\" could not be deleted.", r);
+            return;
+        }
     }
     RefreshInstrumentList();
     TrackChanges_ = false;
