@@ -185,7 +185,8 @@ TEST(WritePathsKeepHistory, EveryPathKeepsTheOldBytesAndARestoreGivesThemBack) {
         std::string kept;
         ASSERT_TRUE(history::ReadVersionBytes(ref, versions[0].hash, kept).ok);
         if (path.removes) {
-            platform::MakeFolder(platform::JoinPath(ref.root, ref.folder));
+            // A station deleted took its folder; the restore makes it again.
+            static_cast<void>(platform::MakeFolder(platform::JoinPath(ref.root, ref.folder)));
         }
         ASSERT_TRUE(history::ReplaceKeeping(ref, kept, history::Action::Restore).ok);
         EXPECT_EQ(platform::Sha256Hex(ReadBytes(ref.Path())), versions[0].hash);
