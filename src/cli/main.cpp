@@ -9,10 +9,13 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/HistoryCommands.h"
 #include "common/Dates.h"
 #include "common/Text.h"
 #include "platform/Clock.h"
@@ -114,6 +117,37 @@ const std::vector<Command>& Commands() {
          3,
          {"setting", "format"},
          {"table", "csv", "json"}},
+        {"history",
+         "history MODEL SERIAL | --station NAME MODEL [--format table|csv|json]",
+         "The kept versions of a calibration file (also of one that was deleted), or with\n"
+         "--station of that station's record MODEL, newest first: when each was replaced\n"
+         "(UTC), by whom, by which action, and what it held.\n",
+         1,
+         2,
+         {"station", "format"},
+         {"table", "csv", "json"}},
+        {"diff",
+         "diff MODEL SERIAL [VERSION [VERSION]] [--max-cf POINTS] [--max-db DB] [--format F]",
+         "Two versions of a calibration file compared point by point: the file against\n"
+         "its previous version, a VERSION (a number as history lists it, \"current\", or\n"
+         "the start of its SHA-256) against the file, or the first against the second.\n"
+         "Each value's difference; where both sides give an uncertainty (capacitor and\n"
+         "resistor sets) En = |difference| / sqrt(U1^2 + U2^2); power sensors and\n"
+         "attenuators against a limit (1 percentage point, 0.05 dB, or as given).\n"
+         "Points only one side has are added or removed. Exit status 1 when a point has\n"
+         "En > 1 or a difference beyond the limit.\n",
+         2,
+         4,
+         {"max-cf", "max-db", "format"},
+         {"table", "csv", "json"}},
+        {"drift",
+         "drift MODEL SERIAL [--format table|csv|json]",
+         "Per point, the value at every calibration (the newest version of each\n"
+         "calibration date, the file last) and the change per year since the one before.\n",
+         2,
+         2,
+         {"format"},
+         {"table", "csv", "json"}},
     };
     return commands;
 }
@@ -162,6 +196,36 @@ bool ReadLimit(const QCommandLineParser& parser, const QCommandLineOption& optio
     }
     limit = value;
     return true;
+}
+
+// history, diff and drift; nothing when the arguments do not fit.
+std::optional<int> RunHistoryCommand(const QString& name, const QStringList& args, bool atStation,
+                                     const QString& stationName, cli::Format format,
+                                     cli::Context& cx,
+                                     const std::function<bool(history::CompareLimits&)>& limits) {
+    const qsizetype extra = args.size() - 1;
+    const std::string model = ToUpperAscii(args[1].toStdString());
+    if (name == QLatin1String("history")) {
+        if (atStation != (extra == 1)) {
+            return std::nullopt;
+        }
+        return cli::History(cx, atStation ? args[1].toStdString() : model,
+                            atStation ? std::string() : args[2].toStdString(),
+                            atStation ? Path(stationName) : std::string(), format);
+    }
+    if (name == QLatin1String("drift")) {
+        return cli::Drift(cx, model, args[2].toStdString(), format);
+    }
+    history::CompareLimits chosen;
+    if (!limits(chosen)) {
+        cx.Error("--max-cf and --max-db want a number above 0");
+        return cli::kExitError;
+    }
+    std::vector<std::string> versions;
+    for (qsizetype i = 3; i < args.size(); ++i) {
+        versions.push_back(args[i].toStdString());
+    }
+    return cli::Diff(cx, model, args[2].toStdString(), versions, chosen, format);
 }
 
 }  // namespace
@@ -225,15 +289,31 @@ int main(int argc, char** argv) {
     const QCommandLineOption stations(
         QStringLiteral("stations"),
         QStringLiteral("check: the station records against the calibration files."));
+    const QCommandLineOption maxCf(
+        QStringLiteral("max-cf"),
+        QStringLiteral("diff: the largest change of a power sensor's calibration factor not "
+                       "marked, in percentage points (default 1)."),
+        QStringLiteral("points"));
+    const QCommandLineOption maxDb(
+        QStringLiteral("max-db"),
+        QStringLiteral("diff: the largest change of an attenuator's value not marked, in dB "
+                       "(default 0.05)."),
+        QStringLiteral("dB"));
+    const QCommandLineOption station(
+        QStringLiteral("station"),
+        QStringLiteral("history: the versions of this station's record MODEL."),
+        QStringLiteral("name"));
     parser.addOptions({calDir, stationDir, within, format, today, needsAction, setting, cfLimit,
-                       dbLimit, stations});
+                       dbLimit, stations, maxCf, maxDb, station});
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("due, list, show, check, value or help."));
+                                 QStringLiteral("help, due, list, show, check, value, history, "
+                                                "diff or drift."));
     parser.addPositionalArgument(QStringLiteral("arguments"),
                                  QStringLiteral("The command's arguments."),
                                  QStringLiteral("[...]"));
     const std::vector<const QCommandLineOption*> commandOptions = {
-        &within, &format, &today, &needsAction, &setting, &cfLimit, &dbLimit, &stations};
+        &within,  &format,   &today, &needsAction, &setting, &cfLimit,
+        &dbLimit, &stations, &maxCf, &maxDb,       &station};
 
     if (!parser.parse(QCoreApplication::arguments())) {
         return Fail(parser.errorText());
@@ -380,6 +460,19 @@ int main(int argc, char** argv) {
         status = cli::Value(cx, model(1), args[2].toStdString(), args[3].toStdString(),
                             parser.isSet(setting) ? parser.value(setting).toStdString() : "",
                             chosenFormat);
+    } else if (name == QLatin1String("history") || name == QLatin1String("diff") ||
+               name == QLatin1String("drift")) {
+        const std::optional<int> done =
+            RunHistoryCommand(name, args, parser.isSet(station), parser.value(station),
+                              chosenFormat, cx, [&](history::CompareLimits& limits) {
+                                  return ReadLimit(parser, maxCf, limits.calFactorPoints) &&
+                                         ReadLimit(parser, maxDb, limits.attenuationDb);
+                              });
+        if (!done) {
+            return Fail(QStringLiteral("wrong arguments: ") + args.join(QLatin1Char(' ')) +
+                        QStringLiteral("; see vantrel-cli help ") + name);
+        }
+        status = *done;
     }
     Write(stdout, cx.out);
     Write(stderr, cx.err);

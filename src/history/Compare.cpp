@@ -71,12 +71,19 @@ platform::Result ReadShown(const caldata::ModelInfo& model, std::string_view byt
         Table t;
         t.name = data->GetCalPageName(page);
         t.serial = data->GetCalPageSerial(page);
+        // The columns up to the last one with a heading.
+        int cols = 0;
         for (int c = 0; c < grid.Cols(); ++c) {
+            if (!grid.TextMatrix(0, c).empty()) {
+                cols = c + 1;
+            }
+        }
+        for (int c = 0; c < cols; ++c) {
             t.headings.push_back(grid.TextMatrix(0, c));
         }
         for (int r = 1; r < grid.Rows() && !TrimBlanks(grid.TextMatrix(r, 0)).empty(); ++r) {
             std::vector<std::string> row;
-            for (int c = 0; c < grid.Cols(); ++c) {
+            for (int c = 0; c < cols; ++c) {
                 row.push_back(grid.TextMatrix(r, c));
             }
             t.rows.push_back(std::move(row));

@@ -244,9 +244,18 @@ TEST(HistoryStore, ACrashBeforeTheReplacementListsNoHalfVersion) {
     TempDir dir;
     const FileRef ref = Ref(dir);
     dir.Write("PW20A/SN12345", kFirst);
+    // Dies when the data file's replacement would be renamed into place.
     class DieAtRename final : public platform::FileOps {
     public:
-        int Rename(const char*, const char*) override { ::_exit(7); }
+        int Rename(const char* from, const char* to) override {
+            return std::string_view(to).ends_with("SN12345") ? (::_exit(7), -1)
+                                                             : FileOps::Rename(from, to);
+        }
+        int RenameAt(int fromFd, const char* from, int toFd, const char* to) override {
+            return std::string_view(to).ends_with("SN12345")
+                       ? (::_exit(7), -1)
+                       : FileOps::RenameAt(fromFd, from, toFd, to);
+        }
     };
     const int status = InChild([&] {
         DieAtRename dying;

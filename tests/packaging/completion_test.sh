@@ -35,10 +35,10 @@ printf ';\r\n;  Vantrel    Ini file\r\n;\r\n[Vantrel]\r\nSysRevision=A.02.61\r\n
 # these words), the words, and the command line up to the cursor (the last word is the one
 # completed).
 cases=(
-    "> due list show check value help|vantrel-cli "
+    "> due list show check value history diff drift help|vantrel-cli "
     "> due list show check|vantrel-cli help "
     "= |vantrel-cli help due "
-    "= due|vantrel-cli d"
+    "= diff drift due|vantrel-cli d"
     "> --help --version --cal-dir= --station-dir= --format= --within= --today=|vantrel-cli --"
     "= --cal-dir=|vantrel-cli --ca"
     "> --within= --format= --today= --cal-dir=|vantrel-cli due --"

@@ -1,7 +1,8 @@
 #pragma once
 // A clock that moves only when asked: each reading advances it by `step`
-// seconds, wrapping at midnight; its date is fixed. Installed for the
-// lifetime of the object.
+// seconds, wrapping at midnight; its date is fixed. Its world time (UTC, what
+// the history records) starts at 2024-05-01T12:00:00Z and moves one second
+// at each reading. Installed for the lifetime of the object.
 
 #include "platform/Clock.h"
 
@@ -30,6 +31,11 @@ public:
     // The date the clock gives as today (1 JAN 2000 unless set).
     platform::CalendarDate Today() override { return today_; }
     void SetToday(int year, int month, int day) { today_ = {year, month, day}; }
+    long long UtcNanoseconds() override {
+        const long long t = utc_;
+        utc_ += 1'000'000'000LL;
+        return t;
+    }
     double now() const { return now_; }
     // Total simulated time that passed through readings.
     double elapsed() const { return elapsed_; }
@@ -39,6 +45,7 @@ private:
     double now_;
     double step_;
     platform::CalendarDate today_{2000, 1, 1};
+    long long utc_ = 1'714'564'800'000'000'000LL;  // 2024-05-01T12:00:00Z
     double elapsed_ = 0;
     long readings_ = 0;
 };
