@@ -229,18 +229,22 @@ platform::Result HistoryFailure(const FileRef& ref, const platform::Result& why)
                                   why.message);
 }
 
-// Whether the data file exists, and its bytes when it does.
-platform::Result ReadCurrent(const FileRef& ref, std::optional<std::string>& bytes) {
+// Whether the data file exists, and its bytes when it does. Nothing is read
+// through a link in its place (`link` says there is one).
+platform::Result ReadCurrent(const FileRef& ref, std::optional<std::string>& bytes,
+                             bool* link = nullptr) {
     bytes.reset();
-    const std::string path = ref.Path();
-    if (platform::FileSizeOf(path) < 0 && !platform::IsFolder(path)) {
-        return platform::Result::Ok();
-    }
+    platform::DataFileKind kind = platform::DataFileKind::Missing;
     std::string read;
-    if (platform::Result r = platform::ReadFileBytes(path, read); !r) {
+    if (platform::Result r = platform::ReadDataFile(ref.Path(), kind, read); !r) {
         return r;
     }
-    bytes = std::move(read);
+    if (link != nullptr) {
+        *link = kind == platform::DataFileKind::Link;
+    }
+    if (kind == platform::DataFileKind::File) {
+        bytes = std::move(read);
+    }
     return platform::Result::Ok();
 }
 
@@ -265,6 +269,18 @@ struct Pending {
 platform::Result Keep(const FileRef& ref, const std::optional<std::string_view>& newBytes,
                       Action action, Pending& out) {
     out.ref = ref;
+    if (!newBytes) {
+        // A removal of nothing, or of a link someone put there, keeps nothing
+        // and makes no history folder.
+        std::optional<std::string> there;
+        bool link = false;
+        if (platform::Result r = ReadCurrent(ref, there, &link); !r) {
+            return HistoryFailure(ref, r);
+        }
+        if (!there) {
+            return platform::Result::Ok();
+        }
+    }
     if (platform::Result r =
             platform::FolderHandle::Open(ref.root, HistoryPath(ref), true, out.folder);
         !r) {
@@ -275,8 +291,17 @@ platform::Result Keep(const FileRef& ref, const std::optional<std::string_view>&
     }
     // Read under the lock: what is really replaced, whoever wrote it last.
     std::optional<std::string> old;
-    if (platform::Result r = ReadCurrent(ref, old); !r) {
+    bool link = false;
+    if (platform::Result r = ReadCurrent(ref, old, &link); !r) {
         return HistoryFailure(ref, r);
+    }
+    if (link) {
+        // Nothing of ours: a link someone put there. A removal takes the
+        // link alone and keeps nothing; nothing replaces a link.
+        if (!newBytes) {
+            return platform::Result::Ok();
+        }
+        return platform::Result::Fail(ref.Path() + " is a link, so it was not replaced.");
     }
     // Nothing to record: a file removed that was not there, or the same
     // bytes again. A file made anew keeps no bytes, but its entry says the

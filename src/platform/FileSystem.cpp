@@ -328,6 +328,11 @@ bool PathExists(std::string_view path) {
     return !path.empty() && ::lstat(std::string(path).c_str(), &info) == 0;
 }
 
+bool IsLink(std::string_view path) {
+    struct stat info {};
+    return !path.empty() && ::lstat(std::string(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 Result MakeFolder(std::string_view path) {
     // A trailing separator names the same folder ("/data/st/" is "/data/st"),
     // as it does for IsFolder; only the root keeps its one separator.

@@ -38,6 +38,8 @@ bool IsFile(std::string_view path);  // a regular file, or a link to one
 // Whether anything of any kind has this name (a link counts, even one that
 // names nothing).
 bool PathExists(std::string_view path);
+// Whether the name itself is a symbolic link (whatever it leads to).
+bool IsLink(std::string_view path);
 
 // Creates one folder; its parent must exist.
 Result MakeFolder(std::string_view path);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/Clock.h"
+#include "platform/DataFolders.h"
 #include "platform/FileOps.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
@@ -74,6 +75,71 @@ int SyncFd(FileOps& ops, int fd) {
 }
 
 }  // namespace
+
+Result ReadDataFile(std::string_view path, DataFileKind& kind, std::string& bytes) {
+    kind = DataFileKind::Missing;
+    EntryPlace place;
+    if (Result r = place.Open(path, "read", "read"); !r) {
+        // The folder went with its file (a station deleted): nothing there.
+        const std::string own(path);
+        const size_t slash = own.find_last_of('/');
+        if (slash != std::string::npos && slash > 0 && !PathExists(own.substr(0, slash))) {
+            return Result::Ok();
+        }
+        return r;
+    }
+    FileOps& ops = CurrentFileOps();
+    const std::string shown(path);
+    const int fd = ops.OpenAt(place.folder(), place.name().c_str(), kReadFlags, 0);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info {};
+        if (error == ENOENT &&
+            ::fstatat(place.folder(), place.name().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            return Result::Ok();
+        }
+        if (error == ELOOP || error == ENOENT) {  // a link, perhaps one that leads nowhere
+            kind = DataFileKind::Link;
+            return Result::Ok();
+        }
+        return Result::Fail("Cannot read " + shown + ": " + Why(error));
+    }
+    struct stat info {};
+    Result r = Result::Ok();
+    if (ops.Fstat(fd, &info) != 0) {
+        r = Result::Fail("Cannot read " + shown + ": " + Why(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        r = Result::Fail(shown + " is not a regular file.");
+    } else if (info.st_size > kMaxFileBytes) {
+        r = Result::Fail("The file " + shown + " is too large to be read.");
+    }
+    std::string buffer;
+    if (r) {
+        buffer.resize(static_cast<size_t>(info.st_size));
+        size_t got = 0;
+        while (got < buffer.size()) {
+            const ssize_t n = ops.Read(fd, buffer.data() + got, buffer.size() - got);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                r = Result::Fail("Cannot read " + shown + ": " + Why(errno));
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        buffer.resize(got);
+    }
+    ops.Close(fd);
+    if (r) {
+        kind = DataFileKind::File;
+        bytes = std::move(buffer);
+    }
+    return r;
+}
 
 FolderLock::~FolderLock() {
     if (fd_ >= 0) {

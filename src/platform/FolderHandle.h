@@ -34,6 +34,17 @@ private:
     int fd_ = -1;
 };
 
+// What ReadDataFile found at a path.
+enum class DataFileKind { Missing, Link, File };
+
+// Reads the data file `path` without following a link in its place and
+// reaching its folder as the replacement does (platform/DataFolders.h: no
+// folder link that leads outside the data folders): Missing when nothing
+// has that name, Link when the name is a link (nothing is read through it),
+// File with its bytes. A file that cannot be read (no rights, no regular
+// file, too large) fails with the reason.
+Result ReadDataFile(std::string_view path, DataFileKind& kind, std::string& bytes);
+
 class FolderHandle {
 public:
     FolderHandle() = default;

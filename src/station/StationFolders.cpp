@@ -46,7 +46,8 @@ platform::Result DeleteStation(const std::string& stationDir, const std::string&
     // The last version of every record and of the index is kept first.
     const std::string folder = StationFolderPath(stationDir, name);
     std::vector<history::FileRef> files;
-    if (platform::IsFolder(folder)) {
+    // A station folder that is a link goes alone: nothing behind it is ours.
+    if (platform::IsFolder(folder) && !platform::IsLink(folder)) {
         for (const platform::DirEntry& entry : platform::ListFolder(folder)) {
             if (entry.isFile) {
                 files.push_back(history::FileRef{stationDir, name, entry.name});

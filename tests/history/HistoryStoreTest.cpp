@@ -384,4 +384,25 @@ TEST(HistoryStore, LinksPlantedInTheHistoryAreNotFollowed) {
     EXPECT_EQ(Kept(ref, v[0]), kFirst);
 }
 
+// A data file replaced by a link to a file outside (a colleague's planted
+// link to ~/.profile): nothing is read through it into the shared history;
+// a save is refused, a delete takes the link alone.
+TEST(HistoryStore, NothingIsReadThroughALinkInTheDataFilesPlace) {
+    TempDir dir, outside;
+    const FileRef ref = Ref(dir);
+    outside.Write("profile", "secret\n");
+    dir.MakeFolder("PW20A");
+    ASSERT_EQ(::symlink((outside / "profile").c_str(), ref.Path().c_str()), 0);
+    const platform::Result saved = history::ReplaceKeeping(ref, kSecond, Action::Save);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.message.find("is a link"), std::string::npos) << saved.message;
+    const platform::Result removed =
+        history::RemoveKeeping({ref}, [&] { return platform::MoveToTrash(ref.Path()); });
+    EXPECT_TRUE(removed.ok) << removed.message;
+    EXPECT_EQ(ReadBytes(outside / "profile"), "secret\n");
+    EXPECT_FALSE(
+        testsupport::Exists(dir / ".history/PW20A/SN12345/" + platform::Sha256Hex("secret\n")));
+    EXPECT_TRUE(Versions(ref).empty());
+}
+
 }  // namespace
