@@ -17,7 +17,7 @@ set -euo pipefail
 # Debian package, its metadata and its desktop entry (scripts/package.sh and
 # the package test), and bash-completion serves the test of vantrel-cli's
 # completion. dpkg-dev (dpkg-shlibdeps, for the package's dependencies) comes
-# with build-essential.
+# with build-essential; git copies the checkout for the install test.
 #
 # With --check nothing is installed: the exit status is 1 when something is
 # missing (the tests that run the scripts skip then, outside CI).
@@ -28,6 +28,7 @@ packages=(
     clang-14 libclang-rt-14-dev clang-format
     locales
     help2man lintian appstream desktop-file-utils bash-completion
+    git
 )
 # The locale with a decimal comma that the number rules must ignore.
 test_locale=de_DE.UTF-8

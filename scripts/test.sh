@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
+# The install and package tests build a copy of the checkout: run them here.
+export VANTREL_PACKAGING_TESTS=1
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 for preset in default sanitize; do

@@ -7,9 +7,11 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +38,25 @@ struct CliEnvironment {
 // The user id an unprivileged run takes.
 inline constexpr uid_t kNobody = 65534;
 
+// The program an unprivileged run starts: a copy in a folder every user may
+// enter, since the build tree may lie under a folder only root may enter
+// (a checkout in /root). Made once per test program, removed at its end.
+inline QString ProgramForNobody() {
+    static QTemporaryDir folder;
+    static const QString program = [] {
+        const QString copy = folder.filePath(QStringLiteral("vantrel-cli"));
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        if (!folder.isValid() || !QFile::copy(QStringLiteral(VANTREL_CLI), copy) ||
+            !QFile::setPermissions(folder.path(), open) || !QFile::setPermissions(copy, open)) {
+            ADD_FAILURE() << "cannot copy vantrel-cli for a run as nobody";
+            return QStringLiteral(VANTREL_CLI);
+        }
+        return copy;
+    }();
+    return program;
+}
+
 inline CliRun RunCli(const std::vector<std::string>& args, const CliEnvironment& environment) {
     QStringList list;
     for (const std::string& a : args) {
@@ -52,7 +73,9 @@ inline CliRun RunCli(const std::vector<std::string>& args, const CliEnvironment&
         env.insert(QString::fromStdString(name), QString::fromStdString(value));
     }
     p.setProcessEnvironment(env);
+    QString program = QStringLiteral(VANTREL_CLI);
     if (environment.unprivileged && ::geteuid() == 0) {
+        program = ProgramForNobody();
         p.setChildProcessModifier([] {
             const gid_t group = kNobody;
             if (::setgroups(1, &group) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
@@ -60,7 +83,7 @@ inline CliRun RunCli(const std::vector<std::string>& args, const CliEnvironment&
             }
         });
     }
-    p.start(QStringLiteral(VANTREL_CLI), list);
+    p.start(program, list);
     if (!p.waitForFinished(60000)) {
         ADD_FAILURE() << "vantrel-cli did not finish";
         p.kill();

@@ -10,6 +10,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
+want_full_build
 src=$(cd "$1" && pwd)
 work=$2
 
