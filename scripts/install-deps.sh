@@ -5,9 +5,12 @@ set -euo pipefail
 
 # qt6-base-dev brings Qt Test, the GL headers Qt's CMake files look for, and the
 # platform plugins (xcb for the desktop, offscreen for the tests); Qt's CMake
-# files need pkg-config. libgmock-dev brings libgtest-dev and the GoogleTest
-# sources; clang-format serves the style test; clang-14 builds the sanitizer
-# preset, so every test run compiles with GCC 12 and Clang 14, and
+# files need pkg-config. qt6-charts-dev draws the editors' curve plots and
+# qt6-svg-dev writes them out as SVG (both under the GPL-3.0 as this program
+# uses them); Qt Charts' CMake files want Qt OpenGL's, which qt6-charts-dev
+# does not pull in: libqt6opengl6-dev. libgmock-dev brings libgtest-dev and the GoogleTest sources;
+# clang-format serves the style test; clang-14 builds the sanitizer preset,
+# so every test run compiles with GCC 12 and Clang 14, and
 # libclang-rt-14-dev holds its sanitizer run-time libraries (only recommended
 # by the clang-14 packages, so not installed with them here). locales
 # provides a German locale (decimal comma) for the test that the number rules
@@ -23,7 +26,7 @@ set -euo pipefail
 # missing (the tests that run the scripts skip then, outside CI).
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev
+    qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev clang-format
     locales

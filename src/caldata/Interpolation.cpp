@@ -181,6 +181,22 @@ std::string TableFrequencyText(double hz, const ModelInfo& model) {
     return FrequencyText(hz);
 }
 
+std::string WhereText(const ValueAt& at, const ModelInfo& model) {
+    switch (at.where) {
+        case ValueAt::Where::AtPoint:
+            return "the point of row " + std::to_string(at.lower.row);
+        case ValueAt::Where::Between:
+            return "between " + TableFrequencyText(at.lower.hz, model) + " and " +
+                   TableFrequencyText(at.upper.hz, model);
+        case ValueAt::Where::Below:
+        case ValueAt::Where::Above:
+            return "outside the table: the value at " + TableFrequencyText(at.lower.hz, model);
+        case ValueAt::Where::Empty:
+            break;
+    }
+    return "the table has no points";
+}
+
 std::vector<InterpolationStretch> InterpolationStretches(const TableLine& line, double limit) {
     std::vector<InterpolationStretch> out;
     const std::vector<TablePoint>& p = line.points;

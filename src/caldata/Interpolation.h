@@ -72,6 +72,10 @@ struct ValueAt {
 // At a frequency given twice the first of the two is taken.
 ValueAt InterpolateAt(const std::vector<TablePoint>& points, double hz);
 
+// Where the value came from, in words: "between 2000 MHz and 4000 MHz", "the
+// point of row 2" or "outside the table: the value at 50 MHz".
+std::string WhereText(const ValueAt& at, const ModelInfo& model);
+
 // How a value is shown: a calibration factor with one to three decimals, an
 // attenuation with four to six ("97.25", "10.0123").
 std::string ValueText(double value, const ModelInfo& model);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "caldata/CalDataBase.h"
@@ -220,6 +221,7 @@ std::vector<CheckFinding> CheckPageOf(const CalGrid& grid, Family family, std::s
     std::vector<CheckFinding> out;
     const int keyCols = KeyColumns(family, page);
     std::vector<Point> points;
+    std::map<std::vector<double>, int> firstRowOf;
     bool hasReference = false;
     const double reference = model == "PW30A" ? 0.05 : 50.0;
 
@@ -265,18 +267,13 @@ std::vector<CheckFinding> CheckPageOf(const CalGrid& grid, Family family, std::s
         if (keyCols == 0 || !keyOk) {
             continue;
         }
-        const Point* same = nullptr;
-        for (const Point& earlier : points) {
-            if (earlier.key == point.key) {
-                same = &earlier;
-                break;
-            }
-        }
-        if (same != nullptr) {
-            out.push_back(
-                {Where(page, pageName, r),
-                 "duplicate point " + point.text + " (as in row " + std::to_string(same->row) + ")",
-                 page, r, 0});
+        // The first row of each key, so a long table is checked in one pass.
+        const auto [same, isNew] = firstRowOf.emplace(point.key, r);
+        if (!isNew) {
+            out.push_back({Where(page, pageName, r),
+                           "duplicate point " + point.text + " (as in row " +
+                               std::to_string(same->second) + ")",
+                           page, r, 0});
         } else if (!points.empty() && !(points.back().key < point.key)) {
             out.push_back({Where(page, pageName, r),
                            (keyCols == 2 ? "setting / frequency " : "frequency ") + point.text +

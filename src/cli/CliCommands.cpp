@@ -704,24 +704,18 @@ int Value(Context& cx, const std::string& model, const std::string& serial,
     const std::string unit(caldata::ValueUnit(*info));
     const std::string value = caldata::ValueText(at.value, *info);
     const std::string freqText = caldata::TableFrequencyText(hz, *info);
-    const auto fText = [&](const caldata::TablePoint& p) {
-        return caldata::TableFrequencyText(p.hz, *info);
-    };
+    const std::string detail = caldata::WhereText(at, *info);
     std::string where;
-    std::string detail;
     switch (at.where) {
         case caldata::ValueAt::Where::AtPoint:
             where = "point";
-            detail = "the point of row " + std::to_string(at.lower.row);
             break;
         case caldata::ValueAt::Where::Between:
             where = "between";
-            detail = "between " + fText(at.lower) + " and " + fText(at.upper);
             break;
         case caldata::ValueAt::Where::Below:
         case caldata::ValueAt::Where::Above:
             where = "outside";
-            detail = "outside the table: the value at " + fText(at.lower);
             break;
         case caldata::ValueAt::Where::Empty:
             break;

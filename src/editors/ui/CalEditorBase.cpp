@@ -5,6 +5,7 @@
 #include "caldata/Models.h"
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/EditorOk.h"
+#include "editors/ui/TableTools.h"
 #include "store/Globals.h"
 #include "store/ui/Messages.h"
 
@@ -13,7 +14,12 @@ CalEditorBase::CalEditorBase(QWidget* parent, QSize& rememberedSize, editors::Lo
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-CalEditorBase::~CalEditorBase() = default;
+CalEditorBase::~CalEditorBase() {
+    // The data object goes before the window's children do.
+    if (tools_ != nullptr) {
+        tools_->Detach();
+    }
+}
 
 bool CalEditorBase::Prepare(const std::string& model, const CalListEntry* entry) {
     header_->InitDateControls();

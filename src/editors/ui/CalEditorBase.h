@@ -27,6 +27,7 @@ class QKeyEvent;
 class CalHeaderPanel;
 class CellEditor;
 class TableGrid;
+class TableTools;
 
 namespace caldata {
 struct ModelInfo;
@@ -59,6 +60,8 @@ public:
     // Model, entry, folder and what was loaded, as fixed at opening.
     const editors::EditorContext& Context() const { return context_; }
     TableGrid* Grid() const { return grid_; }
+    // The plot, checks, undo history and clipboard of the table.
+    TableTools* Tools() const { return tools_; }
     CalHeaderPanel* Header() const { return header_; }
     // True once OK has saved the data.
     bool Saved() const { return saved_; }
@@ -91,6 +94,7 @@ protected:
     CalHeaderPanel* header_ = nullptr;
     TableGrid* grid_ = nullptr;
     CellEditor* cellEditor_ = nullptr;
+    TableTools* tools_ = nullptr;
 
 private:
     QSize& rememberedSize_;

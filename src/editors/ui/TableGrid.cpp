@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -178,7 +179,8 @@ TableGrid::TableGrid(QWidget* parent)
     view_->setObjectName(QStringLiteral("gridView"));
     view_->setModel(model_);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One block of cells, for copying.
+    view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);
     view_->setTabKeyNavigation(false);
     view_->verticalHeader()->setVisible(false);
@@ -309,6 +311,41 @@ void TableGrid::SetCurrentCell(int row, int col) {
         return;
     }
     view_->setCurrentIndex(model_->index(row - 1, col));
+}
+
+bool TableGrid::SelectedRange(int& top, int& left, int& bottom, int& right) const {
+    ShowPendingRows();
+    const QItemSelection selection = view_->selectionModel()->selection();
+    if (!selection.isEmpty()) {
+        const QItemSelectionRange& range = selection.front();
+        top = range.top() + 1;
+        bottom = range.bottom() + 1;
+        left = range.left();
+        right = range.right();
+        return true;
+    }
+    const QModelIndex current = view_->currentIndex();
+    if (!current.isValid()) {
+        return false;
+    }
+    top = bottom = current.row() + 1;
+    left = right = current.column();
+    return true;
+}
+
+void TableGrid::SelectRange(int top, int left, int bottom, int right) {
+    ShowPendingRows();
+    top = std::max(top, 1);
+    bottom = std::min(bottom, Rows() - 1);
+    left = std::max(left, 0);
+    right = std::min(right, Cols() - 1);
+    if (top > bottom || left > right) {
+        return;
+    }
+    view_->setCurrentIndex(model_->index(top - 1, left));
+    view_->selectionModel()->select(
+        QItemSelection(model_->index(top - 1, left), model_->index(bottom - 1, right)),
+        QItemSelectionModel::ClearAndSelect);
 }
 
 void TableGrid::RemoveRow(int row) {

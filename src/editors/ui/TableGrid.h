@@ -51,6 +51,11 @@ public:
     int CurrentCol() const;
     // A cell outside the table rows (row 0 included) makes no cell current.
     void SetCurrentCell(int row, int col);
+    // The selected block of cells in grid numbering, or the current cell when
+    // nothing is selected; false when there is neither.
+    bool SelectedRange(int& top, int& left, int& bottom, int& right) const;
+    // Selects the block (the current cell becomes its top left cell).
+    void SelectRange(int top, int left, int bottom, int right);
     // Removes grid row `row` (1 .. Rows() - 1); other rows are left alone.
     void RemoveRow(int row);
     // Minimum row height, in twips.

@@ -1,7 +1,9 @@
 #include "editors/ui/frmCalDataInput.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include "editors/ui/CellEditor.h"
 #include "editors/ui/EditorSize.h"
 #include "editors/ui/TableGrid.h"
+#include "editors/ui/TableTools.h"
 #include "editors/ui/frmInputAT50H.h"
 #include "platform/ui/Text.h"
 #include "store/ui/Messages.h"
@@ -68,28 +71,57 @@ frmCalDataInput::frmCalDataInput(QWidget* parent)
     btnOk_ = NewButton(this, "btnOk", "OK");
     btnCancel_ = NewButton(this, "btnCancel", "Cancel");
 
+    cellEditor_ = new CellEditor(grid_, txtCell_, this);
+    tools_ = new TableTools(this, grid_, cellEditor_, header_, {});
+
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnAddPoint_);
     buttons->addWidget(btnDeletePoint_);
+    buttons->addWidget(tools_->UndoPanel());
     buttons->addStretch(1);
+    buttons->addWidget(tools_->PlotToggle());
     buttons->addWidget(btnOk_);
     buttons->addWidget(btnCancel_);
+
+    // The grid and its curve side by side; the checks and the value at a
+    // frequency under them.
+    auto* table = new QHBoxLayout;
+    table->addWidget(grid_, 1);
+    table->addWidget(tools_->PlotPanel(), 1);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(header_, 0, 0, 1, 2);
     layout->addWidget(lblCalData_, 1, 0);
-    layout->addWidget(grid_, 2, 0);
-    layout->addLayout(buttons, 2, 1);
+    layout->addLayout(table, 2, 0);
+    layout->addLayout(buttons, 2, 1, 3, 1);
+    layout->addWidget(tools_->ChecksPanel(), 3, 0);
+    layout->addWidget(tools_->ValuePanel(), 4, 0);
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(0, 1);
     RestoreSize();
+
+    // Tab after the grid: the plot's controls, the checks, "Value at", then
+    // the buttons.
+    std::vector<QWidget*> order = {grid_};
+    for (const auto& part :
+         {tools_->PlotControls(), tools_->CheckControls(), tools_->ValueControls()}) {
+        order.insert(order.end(), part.begin(), part.end());
+    }
+    order.push_back(btnAddPoint_);
+    order.push_back(btnDeletePoint_);
+    const std::vector<QWidget*> undo = tools_->UndoControls();
+    order.insert(order.end(), undo.begin(), undo.end());
+    order.push_back(btnOk_);
+    order.push_back(btnCancel_);
+    for (size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 
     // Load step: two columns, half the grid's width each less a margin.
     grid_->SetCols(2);
     grid_->SetColWidth(0, grid_->Width() / 2 - 185);
     grid_->SetColWidth(1, grid_->Width() / 2 - 160);
 
-    cellEditor_ = new CellEditor(grid_, txtCell_, this);
     cellEditor_->canEdit = [this](const CellRef& at) { return at.col >= FirstEditableColumn(); };
     // The unit the data object gives back is not used here: no chooser.
     cellEditor_->editText = [this](const CellRef& at, const std::string& shown, std::string& unit) {
@@ -132,6 +164,7 @@ void frmCalDataInput::Fill() {
     }
     // The first field the user can change.
     (existing ? header_->txtCalNo : header_->txtSerial)->setFocus();
+    tools_->Attach(caldata_.get(), &context_);
 }
 
 int frmCalDataInput::FirstEditableColumn() const {
@@ -172,6 +205,16 @@ void frmCalDataInput::AddSensorPoint(const caldata::ModelInfo& model) {
                           pointentry::SensorRow(kind, value)));
 }
 
+QString frmCalDataInput::PointName(int row) const {
+    const QString first = platform::FromFileText(grid_->TextMatrix(row, 0)).trimmed();
+    if (context_.model->kind == caldata::ModelKind::Attenuator) {
+        return first + QStringLiteral(" dB, ") +
+               platform::FromFileText(grid_->TextMatrix(row, 1)).trimmed() + QStringLiteral(" Hz");
+    }
+    return first + QLatin1Char(' ') +
+           platform::FromFileText(std::string(context_.model->frequencyUnit));
+}
+
 void frmCalDataInput::AddAttenuatorPoint(const caldata::ModelInfo& model) {
     std::string setting;
     std::string freq;
@@ -205,6 +248,7 @@ void frmCalDataInput::ShowNewPoint(int row) {
     grid_->SetCurrentCell(row, FirstEditableColumn());
     grid_->ScrollToCurrent();
     grid_->setFocus();
+    tools_->TableEdited(QStringLiteral("Add the point ") + PointName(row));
 }
 
 void frmCalDataInput::DeletePoint() {
@@ -216,7 +260,9 @@ void frmCalDataInput::DeletePoint() {
     const std::string question =
         pointentry::DeleteQuestion(pointentry::KindOfModel(context_.model->number), *grid_, row);
     if (messages::AskYesNo(this, question)) {
+        const QString name = PointName(row);
         grid_->RemoveRow(row);
+        tools_->TableEdited(QStringLiteral("Delete the point ") + name);
     }
 }
 

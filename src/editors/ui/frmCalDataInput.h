@@ -44,6 +44,8 @@ private:
     int FirstEditableColumn() const;
     // Selects grid row `row` (a point just added) and scrolls it into view.
     void ShowNewPoint(int row);
+    // A point as the undo history names it: "2500.00 MHz", "10 dB, 5.00E07 Hz".
+    QString PointName(int row) const;
 
     QLabel* lblCalData_ = nullptr;
     QLineEdit* txtCell_ = nullptr;

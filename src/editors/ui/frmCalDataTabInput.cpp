@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -21,6 +22,7 @@
 #include "editors/ui/CellEditor.h"
 #include "editors/ui/EditorSize.h"
 #include "editors/ui/TableGrid.h"
+#include "editors/ui/TableTools.h"
 #include "platform/ui/Text.h"
 #include "store/FieldRules.h"
 #include "store/ui/Messages.h"
@@ -121,12 +123,36 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent)
     pageRow->addWidget(lblTabSerial_);
     pageRow->addWidget(txtTabSerial_);
 
+    cellEditor_ = new CellEditor(grid_, txtCell_, this);
+    TableTools::Hooks hooks;
+    hooks.currentPage = [this] { return static_cast<int>(currentPage_); };
+    hooks.showPage = [this](int page) { tTab_->setCurrentIndex(page); };
+    hooks.shownPageSerial = [this] { return platform::ToFileText(txtTabSerial_->text()); };
+    hooks.setShownPageSerial = [this](const std::string& serial) {
+        txtTabSerial_->setText(platform::FromFileText(serial));
+    };
+    hooks.setOption = [this](bool on) {
+        chkCheck_->setChecked(on);
+        OptionClicked();
+    };
+    tools_ = new TableTools(this, grid_, cellEditor_, header_, std::move(hooks));
+
     auto* pages = new QVBoxLayout;
     pages->setSpacing(0);
     pages->addWidget(tTab_);
     pages->addWidget(grid_, 1);
 
+    // Under the grid: the checks of every page beside the plot of this one,
+    // the list as high as the plot.
+    tools_->Checks()->setMinimumHeight(tools_->Checks()->height());
+    tools_->Checks()->setMaximumHeight(QWIDGETSIZE_MAX);
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(tools_->ChecksPanel(), 1);
+    tools->addWidget(tools_->PlotPanel(), 1);
+
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(tools_->UndoPanel());
+    buttons->addWidget(tools_->PlotToggle());
     buttons->addStretch(1);
     buttons->addWidget(btnOk_);
     buttons->addWidget(btnCancel_);
@@ -136,8 +162,21 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent)
     layout->addSpacing(6);
     layout->addLayout(pageRow);
     layout->addLayout(pages, 1);
+    layout->addLayout(tools);
     layout->addLayout(buttons);
     RestoreSize();
+
+    // Tab after the grid: the checks, the plot's controls, then the buttons.
+    std::vector<QWidget*> order = {grid_};
+    for (const auto& part :
+         {tools_->CheckControls(), tools_->PlotControls(), tools_->UndoControls()}) {
+        order.insert(order.end(), part.begin(), part.end());
+    }
+    order.push_back(btnOk_);
+    order.push_back(btnCancel_);
+    for (size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 
     // Load step: five columns of a fifth, a fifth, a sixth, a fifth and a
     // sixth of the grid's width (the resistor set sets its own when it fills
@@ -151,7 +190,6 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent)
     grid_->SetRowHeightMin(kRowHeightMin);
     chkCheck_->hide();
 
-    cellEditor_ = new CellEditor(grid_, txtCell_, this);
     cellEditor_->SetUnitChooser(txtCellCmb_);
     txtCellCmb_->installEventFilter(this);
     cellEditor_->currentPage = [this] { return static_cast<int>(currentPage_); };
@@ -243,6 +281,7 @@ void frmCalDataTabInput::Fill() {
     if (grid_->Rows() > 1) {
         grid_->SetCurrentCell(1, 0);
     }
+    tools_->Attach(caldata_.get(), &context_);
 }
 
 void frmCalDataTabInput::AddPageTab(std::int16_t page) {
@@ -266,6 +305,7 @@ void frmCalDataTabInput::ShowSelectedPage() {
     if (grid_->Rows() > 1) {
         grid_->SetCurrentCell(1, 0);
     }
+    tools_->PageShown();
 }
 
 void frmCalDataTabInput::StoreCurrentPage() {
@@ -273,6 +313,7 @@ void frmCalDataTabInput::StoreCurrentPage() {
     // The resistor set has no page serials; its hidden box hands back what it
     // was given.
     if (PageSerialAccepted()) {
+        tools_->PageSerialEdited();
         caldata_->SetCalPageSerial(currentPage_, platform::ToFileText(txtTabSerial_->text()));
     }
 }
@@ -313,6 +354,7 @@ void frmCalDataTabInput::OptionClicked() {
             const QSignalBlocker quiet(tTab_);
             AddPageTab(kOptionPage);
         }
+        tools_->OptionSwitched(true);
         return;
     }
     if (tTab_->count() == kOptionPage + 1) {
@@ -325,6 +367,7 @@ void frmCalDataTabInput::OptionClicked() {
         ShowSelectedPage();
     }
     caldata_->SetCalPageSerial(kOptionPage, kOptionOff);
+    tools_->OptionSwitched(false);
 }
 
 void frmCalDataTabInput::AcceptOk() {

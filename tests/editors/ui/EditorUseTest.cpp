@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "editors/ui/TableGrid.h"
+#include "editors/ui/TableTools.h"
 #include "editors/ui/frmCalDataInput.h"
 #include "editors/ui/frmInputAT50H.h"
 #include "platform/SystemInfo.h"
@@ -336,9 +337,28 @@ TEST_F(EditorUse, AttenuatorPointIsSelectedOnItsCalibrationValue) {
 }
 
 TEST_F(EditorUse, FocusStartsOnTheFirstFieldTheUserCanChangeAndTabGoesInVisualOrder) {
-    const Names after = {"txtCalNo",       "txtCalYear", "cmbCalMonth", "txtCalDay", "txtDueYear",
-                         "cmbDueMonth",    "txtDueDay",  "txtComment",  "gridView",  "btnAddPoint",
-                         "btnDeletePoint", "btnOk",      "btnCancel"};
+    // After the grid: the plot's controls, the checks, "Value at" (the setting
+    // chooser only for attenuators), the buttons (Undo and Redo while there is
+    // nothing to undo are passed over).
+    const Names after = {"txtCalNo",
+                         "txtCalYear",
+                         "cmbCalMonth",
+                         "txtCalDay",
+                         "txtDueYear",
+                         "cmbDueMonth",
+                         "txtDueDay",
+                         "txtComment",
+                         "gridView",
+                         "chkLogFrequency",
+                         "btnExportPlot",
+                         "lstChecks",
+                         "spnInterpolationLimit",
+                         "txtValueAt",
+                         "btnAddPoint",
+                         "btnDeletePoint",
+                         "chkPlot",
+                         "btnOk",
+                         "btnCancel"};
     OpenNew();
     EXPECT_EQ(QApplication::focusWidget(), Box("txtSerial"));
     Names walk = TabWalk(static_cast<int>(after.size()) + 1);
@@ -387,6 +407,7 @@ TEST_F(EditorUse, EditorGrowsWithTheGridAndKeepsItsSizeForTheNextOpening) {
     };
     const QSize before = form_->size();
     const QSize gridBefore = grid->size();
+    const QSize plotBefore = form_->Tools()->PlotPanel()->size();
     const int col0 = grid->columnWidth(0);
     const int col1 = grid->columnWidth(1);
     EXPECT_LE(visibleRows(), 11);
@@ -395,7 +416,11 @@ TEST_F(EditorUse, EditorGrowsWithTheGridAndKeepsItsSizeForTheNextOpening) {
     form_->resize(bigger);
     QApplication::processEvents();
     EXPECT_EQ(form_->size(), bigger);
-    EXPECT_EQ(grid->size(), gridBefore + QSize(300, 400));
+    // The grid takes the height; the width it shares with the plot beside it.
+    QWidget* plot = form_->Tools()->PlotPanel();
+    EXPECT_EQ(grid->height(), gridBefore.height() + 400);
+    EXPECT_GT(grid->width(), gridBefore.width() + 100);
+    EXPECT_EQ(grid->width() + plot->width(), gridBefore.width() + plotBefore.width() + 300);
     EXPECT_GT(visibleRows(), 20);
     const double grow = static_cast<double>(grid->width()) / gridBefore.width();
     EXPECT_NEAR(grid->columnWidth(0), col0 * grow, 1.0);

@@ -649,17 +649,25 @@ TEST_F(TabbedEditorTest, FocusStartsOnTheFirstFieldTheUserCanChangeAndTabGoesInV
     OpenNew("CS300C");
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     EXPECT_EQ(QApplication::focusWidget(), H().Child<QLineEdit>("txtSerial"));
-    Texts expected = {"txtCalNo",    "txtCalYear", "cmbCalMonth", "txtCalDay", "txtDueYear",
-                      "cmbDueMonth", "txtDueDay",  "txtComment",  "chkCheck",  "txtTabSerial",
-                      "tTab",        "gridView",   "btnOk",       "btnCancel", "txtSerial"};
+    // After the grid: the checks, the plot's controls, the buttons (Undo and
+    // Redo while there is nothing to undo are passed over; the interpolation
+    // limit is the single table's).
+    Texts expected = {"txtCalNo",   "txtCalYear",      "cmbCalMonth",   "txtCalDay",
+                      "txtDueYear", "cmbDueMonth",     "txtDueDay",     "txtComment",
+                      "chkCheck",   "txtTabSerial",    "tTab",          "gridView",
+                      "lstChecks",  "chkLogFrequency", "btnExportPlot", "chkPlot",
+                      "btnOk",      "btnCancel",       "txtSerial"};
     EXPECT_EQ(walk(expected.size()), expected);
 
     // An existing file: the serial number cannot change and is passed over.
     OpenExisting("RS400A", Fixture("RS400A"));
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     EXPECT_EQ(QApplication::focusWidget(), H().Child<QLineEdit>("txtCalNo"));
-    expected = {"txtCalYear", "cmbCalMonth", "txtCalDay", "txtDueYear", "cmbDueMonth", "txtDueDay",
-                "txtComment", "tTab",        "gridView",  "btnOk",      "btnCancel",   "txtCalNo"};
+    // The resistors of the DC page stand on no frequency axis: no scale to
+    // choose.
+    expected = {"txtCalYear",    "cmbCalMonth", "txtCalDay", "txtDueYear", "cmbDueMonth",
+                "txtDueDay",     "txtComment",  "tTab",      "gridView",   "lstChecks",
+                "btnExportPlot", "chkPlot",     "btnOk",     "btnCancel",  "txtCalNo"};
     EXPECT_EQ(walk(expected.size()), expected);
 }
 
