@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "caldata/cifCaldata.h"
-#include "editors/PreviousCalibration.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/TableTools.h"
 #include "editors/ui/frmCalDataInput.h"
@@ -91,19 +90,12 @@ private:
     QString text_;
 };
 
-class ScopedPreviousSource {
-public:
-    explicit ScopedPreviousSource(editors::PreviousCalibrationSource source) {
-        editors::SetPreviousCalibrationSource(std::move(source));
-    }
-    ~ScopedPreviousSource() { editors::SetPreviousCalibrationSource({}); }
-};
-
 class TableToolsTest : public testsupport::EditorWindowTest {
 protected:
     template <class Editor>
-    Editor& Open(const std::string& model, const std::string& bytes) {
-        ListOne(model, "SN00001", bytes);
+    Editor& Open(const std::string& model, const std::string& bytes,
+                 const std::string& name = "SN00001") {
+        ListOne(model, name, bytes);
         auto form = OpenEditor<Editor>(0, model);
         Editor& ref = *form;
         form_ = std::move(form);
@@ -271,20 +263,25 @@ TEST_F(TableToolsTest, ClickingAPointSelectsItsCell) {
     EXPECT_EQ(Grid()->CurrentCol(), 1);
 }
 
-TEST_F(TableToolsTest, PreviousCalibrationIsASecondSeries) {
-    const std::string before = Pw20a();
-    const ScopedPreviousSource source([&before](const editors::EditorContext&) {
-        std::unique_ptr<cifCaldata> data = CreateCalData("PW20A");
-        data->LoadCalibrationDataFromBytes(before);
-        return data;
-    });
-    std::string now = Pw20a();
-    now.replace(now.find(" 92.0"), 5, " 95.5");
-    Open<frmCalDataInput>("PW20A", now);
+// The history keeps the version OK replaces; opened again, the plot draws
+// it as the previous calibration.
+TEST_F(TableToolsTest, PreviousCalibrationFromTheHistoryIsASecondSeries) {
     using P = std::vector<std::vector<std::string>>;
+    // The file OK writes for the serial number 2702A12345.
+    Open<frmCalDataInput>("PW20A", Pw20a(), "SN12345");
+    EXPECT_EQ(Series(Plot(), "previous"), P{}) << "no history yet";
+    TypeInGrid(4, 1, "95.5");
+    Child<QPushButton>("btnOk")->click();
+    ASSERT_TRUE(form_->Saved());
+
+    form_.reset();
+    gCalList = ListCalFiles(CalPath("PW20A"));
+    ASSERT_EQ(gCalList.size(), 1u);
+    form_ = OpenEditor<frmCalDataInput>(0, "PW20A");
     EXPECT_EQ(Series(Plot(), "previous"),
               (P{{"50:100", "1000:98", "2000:95", "3000:92", "4000:96"}}));
-    EXPECT_EQ(Series(Plot(), "line")[0][3], "3000:95.5");
+    EXPECT_EQ(Series(Plot(), "line"),
+              (P{{"50:100", "1000:98", "2000:95", "3000:95.5", "4000:96"}}));
 }
 
 TEST_F(TableToolsTest, ChecksFollowTheTableSelectTheirCellAndNeverBlockOk) {
