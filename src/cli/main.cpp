@@ -423,6 +423,10 @@ int main(int argc, char** argv) {
         cx.stationDir = Path(parser.value(stationDir));
         cx.stationDirGiven = true;
     }
+    // The data folders, as the main window publishes them: their listings
+    // show only links that lead inside them.
+    gCalibrationDir = cx.calibrationDir;
+    gStationDir = cx.stationDir;
     cx.today = platform::CurrentClock().Today();
     if (parser.isSet(today)) {
         const QDate date = QDate::fromString(parser.value(today), Qt::ISODate);

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <system_error>
 
 #include "platform/DataFolders.h"
@@ -169,11 +170,12 @@ unsigned char KindOf(int folderFd, const char* name, int flags) {
                                    : DT_UNKNOWN;
 }
 
-// The entries of the open folder `folder`, in listing order. Links inside
-// the data folders that lead outside them are left out, and their names
-// added to `outside` when given.
+// The entries of the open folder `folder`, in listing order. A link inside
+// the data folders that leads outside them is left out; when `outside` is
+// given it is kept as neither file nor folder instead, and when it leads to
+// a file or folder its name is added there.
 std::vector<DirEntry> ReadEntries(DIR* dir, const std::string& folder,
-                                  std::vector<std::string>* outside = nullptr) {
+                                  std::set<std::string>* outside = nullptr) {
     std::vector<DirEntry> out;
     const bool inData = IsInDataFolders(folder);
     while (const dirent* e = ::readdir(dir)) {
@@ -195,13 +197,18 @@ std::vector<DirEntry> ReadEntries(DIR* dir, const std::string& folder,
         if (type == DT_LNK) {
             // A link counts as what it points to; inside the data folders
             // only a link that leads inside them is listed.
-            if (inData && !LinkLeadsIntoDataFolders(JoinPath(folder, e->d_name))) {
-                if (outside != nullptr) {
-                    outside->emplace_back(e->d_name);
-                }
-                continue;
-            }
             type = KindOf(::dirfd(dir), e->d_name, 0);
+            if (inData && !LinkLeadsIntoDataFolders(JoinPath(folder, e->d_name))) {
+                if (outside == nullptr) {
+                    continue;
+                }
+                // A link to a device or to nowhere says so; a file or folder
+                // outside is named as being outside.
+                if (type == DT_REG || type == DT_DIR) {
+                    outside->insert(e->d_name);
+                }
+                type = DT_UNKNOWN;
+            }
         }
         DirEntry entry{e->d_name};
         entry.isFolder = type == DT_DIR;
@@ -253,22 +260,17 @@ void ReadFolderFileStarts(
     FileOps& ops = CurrentFileOps();
     std::string buffer;
     buffer.reserve(limit);
-    std::vector<std::string> outside;
+    std::set<std::string> outside;
     const std::vector<DirEntry> entries = ReadEntries(dir, path, &outside);
-    if (passed != nullptr) {
-        for (const std::string& name : outside) {
-            if (wanted(DirEntry{name})) {
-                passed->push_back({name, "it is a link that leads outside the data folders"});
-            }
-        }
-    }
     for (const DirEntry& e : entries) {
         if (e.isFolder || !wanted(e)) {
             continue;
         }
         if (!e.isFile) {
             if (passed != nullptr) {
-                passed->push_back({e.name, KindReason(::dirfd(dir), e.name.c_str())});
+                passed->push_back({e.name, outside.count(e.name) != 0
+                                               ? "it is a link that leads outside the data folders"
+                                               : KindReason(::dirfd(dir), e.name.c_str())});
             }
             continue;
         }

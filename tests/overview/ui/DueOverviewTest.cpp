@@ -230,7 +230,7 @@ TEST_F(DueOverviewTest, FilesThatCouldNotBeReadAreRowsWithTheReason) {
     Open();
     const Texts problems = Column(frmDueOverview::ColProblem);
     EXPECT_EQ(Texts(problems.begin(), problems.begin() + 4),
-              (Texts{"SN00003 was passed over: it is a link that leads outside the data folders",
+              (Texts{"SN00003 was passed over: it is a link to a device",
                      "SN00002 was passed over: it is a named pipe",
                      "SN00004 was passed over: it is larger than 16 MB (17825792 bytes)",
                      "AT50H was passed over: it is a named pipe"}));
