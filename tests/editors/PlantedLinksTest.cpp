@@ -30,6 +30,22 @@ namespace {
 
 const std::string kHome = "export PATH=/usr/bin\n";
 
+// Whether any file under `folder` (the history kept in it too) holds `bytes`.
+bool AnyFileHolds(const std::string& folder, const std::string& bytes) {
+    for (const std::string& name : AllNames(folder)) {
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            continue;
+        }
+        if ((S_ISDIR(info.st_mode) && AnyFileHolds(path, bytes)) ||
+            (S_ISREG(info.st_mode) && ReadBytes(path) == bytes)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string PowerSensorFile(const std::string& serial) {
     return CrLf({"#MODEL_NO : PW20A", "#SER_NO   : " + serial, "#CAL_DATE : 20050112",
                  "#CAL_NO   : C-0815", "#DUE_DATE : 20060112", "#COMMENT  : annual",
@@ -96,6 +112,8 @@ TEST(PlantedLinks, NoCalibrationWritePathReplacesALinkOrAReadOnlyFile) {
                 << r.message;
             EXPECT_EQ(ReadBytes(dir / "home/.profile"), kHome);
             EXPECT_EQ(AllNames(dir / "home"), std::vector<std::string>{".profile"});
+            // Nothing of it was copied into the calibration folder's history.
+            EXPECT_FALSE(AnyFileHolds(dir / "cal", kHome));
             if (!link) {
                 EXPECT_EQ(ReadBytes(target), old);
             }
@@ -126,6 +144,7 @@ TEST(PlantedLinks, AModelFolderLinkToAFolderOutsideTakesNothing) {
     EXPECT_EQ(deleted.message, refused + " was not moved to the trash.");
     EXPECT_EQ(ReadBytes(dir / "home/SN12345"), kHome);
     EXPECT_EQ(AllNames(dir / "home"), std::vector<std::string>{"SN12345"});
+    EXPECT_FALSE(AnyFileHolds(dir / "cal", kHome));
 }
 
 }  // namespace

@@ -26,6 +26,23 @@ namespace {
 
 const std::string kHome = "export PATH=/usr/bin\n";
 
+// Whether any file under `folder` (the history kept in it too) holds `bytes`:
+// nothing of the user's home may be copied into the shared folder.
+bool AnyFileHolds(const std::string& folder, const std::string& bytes) {
+    for (const std::string& name : AllNames(folder)) {
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            continue;
+        }
+        if ((S_ISDIR(info.st_mode) && AnyFileHolds(path, bytes)) ||
+            (S_ISREG(info.st_mode) && ReadBytes(path) == bytes)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 InstrumentRecord Pw20a() {
     InstrumentRecord record = EmptyRecord();
     record.ModelNumber = "PW20A";
@@ -83,6 +100,7 @@ TEST(StationPlantedLinks, NoStationWritePathReplacesALinkOrAReadOnlyFile) {
                       std::string::npos)
                 << why;
             EXPECT_EQ(ReadBytes(dir / "home/.profile"), kHome);
+            EXPECT_FALSE(AnyFileHolds(dir / "st", kHome));
             if (!link) {
                 EXPECT_EQ(ReadBytes(target), "old\r\n");
             }
@@ -109,7 +127,9 @@ TEST(StationPlantedLinks, AStationFolderLinkToAFolderOutsideIsNeverEmptied) {
     EXPECT_TRUE(ListStations(dir / "st").empty());  // not listed as a station
 
     ASSERT_TRUE(DeleteStation(dir / "st", "LINE2").ok);
-    EXPECT_TRUE(AllNames(dir / "st").empty());
+    EXPECT_FALSE(testsupport::Exists(dir / "st/LINE2"));
+    EXPECT_FALSE(AnyFileHolds(dir / "st", kHome));
+    EXPECT_FALSE(AnyFileHolds(dir / "st", "mine\n"));
     EXPECT_EQ(AllNames(dir / "home"), (std::vector<std::string>{".profile", "notes"}));
     EXPECT_EQ(ReadBytes(dir / "home/.profile"), kHome);
 }
