@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <charconv>
 #include <climits>
 #include <utility>
 
@@ -78,16 +79,51 @@ QString DueTableModel::CellText(const DueRow& r, int column) {
     }
 }
 
-QString DueTableModel::FilterText(const DueRow& row) {
-    QString text;
-    for (int c = 0; c < ColCount; ++c) {
-        text += CellText(row, c);
-        text += QChar(0x1F);  // no typed text spans two cells
+std::string DueTableModel::FilterText(const DueRow& r) {
+    // Built as UTF-8 bytes: this runs for every row of a large store.
+    constexpr char kCell = '\x1f';  // no typed text spans two cells
+    std::string text;
+    text.reserve(r.model.size() + r.serial.size() + r.problem.size() + 64);
+    text += r.model;
+    text += kCell;
+    text += r.serial;
+    text += kCell;
+    text += r.calDate;
+    text += kCell;
+    text += r.dueDate;
+    text += kCell;
+    if (r.daysLeft) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, *r.daysLeft).ptr;
+        text.append(digits, static_cast<size_t>(end - digits));
     }
-    return text.toLower();
+    text += kCell;
+    text += DueStatusText(r.status);
+    text += kCell;
+    for (size_t i = 0; i < r.stations.size(); ++i) {
+        text += i > 0 ? ", " : "";
+        text += r.stations[i];
+    }
+    text += kCell;
+    text += r.source == DueSource::CalibrationFile ? "Calibration file" : "Station record";
+    text += kCell;
+    text += r.problem;
+    bool ascii = true;
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+        }
+    }
+    return ascii ? text : Needle(Utf8(text));
 }
 
-void DueTableModel::SetRows(std::vector<DueRow> rows, std::vector<QString> filterTexts) {
+std::string DueTableModel::Needle(const QString& typed) {
+    return typed.toLower().toUtf8().toStdString();
+}
+
+void DueTableModel::SetRows(std::vector<DueRow> rows, std::vector<std::string> filterTexts) {
     beginResetModel();
     rows_ = std::move(rows);
     filterTexts_ = std::move(filterTexts);
@@ -165,12 +201,12 @@ QVariant DueTableModel::headerData(int section, Qt::Orientation orientation, int
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-bool DueTableModel::Accepts(int row, const QString& needle, bool problemsOnly) const {
+bool DueTableModel::Accepts(int row, const std::string& needle, bool problemsOnly) const {
     const auto i = static_cast<size_t>(row);
     if (problemsOnly && rows_[i].problem.empty()) {
         return false;
     }
-    return needle.isEmpty() || filterTexts_[i].contains(needle);
+    return needle.empty() || filterTexts_[i].find(needle) != std::string::npos;
 }
 
 const QString& DueTableModel::SortKey(int column, int row) const {
@@ -198,7 +234,7 @@ DueFilterProxy::DueFilterProxy(DueTableModel* model, QObject* parent)
 }
 
 void DueFilterProxy::SetFilterText(const QString& text) {
-    const QString needle = text.toLower();
+    const std::string needle = DueTableModel::Needle(text);
     if (needle == needle_) {
         return;
     }

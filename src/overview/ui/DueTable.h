@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "overview/DueList.h"
@@ -33,14 +34,17 @@ public:
 
     explicit DueTableModel(QObject* parent = nullptr);
 
-    // The rows and, for each, the text the filter looks in (FilterText).
-    void SetRows(std::vector<DueRow> rows, std::vector<QString> filterTexts);
+    // The rows and, for each, the text the filter looks in (FilterText; made
+    // here when the count does not match).
+    void SetRows(std::vector<DueRow> rows, std::vector<std::string> filterTexts);
     const std::vector<DueRow>& Rows() const { return rows_; }
     // Sets the statuses again for another "due within" number of days.
     void ApplyWithin(int withinDays);
 
-    // What the filter looks in: every column's text, lower case.
-    static QString FilterText(const DueRow& row);
+    // What the filter looks in: every column's text, lower case, UTF-8.
+    static std::string FilterText(const DueRow& row);
+    // A typed filter text as FilterText gives texts: lower case, UTF-8.
+    static std::string Needle(const QString& typed);
     static QString CellText(const DueRow& row, int column);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -49,9 +53,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // For the proxy: whether row `row` holds `needle` (lower case; empty
-    // matches all) and, with `problemsOnly`, has a problem.
-    bool Accepts(int row, const QString& needle, bool problemsOnly) const;
+    // For the proxy: whether row `row` holds `needle` (as Needle gives it;
+    // empty matches all) and, with `problemsOnly`, has a problem.
+    bool Accepts(int row, const std::string& needle, bool problemsOnly) const;
     // For the proxy: row a before row b in `column`.
     bool Less(int column, int a, int b) const;
 
@@ -59,7 +63,7 @@ private:
     const QString& SortKey(int column, int row) const;
 
     std::vector<DueRow> rows_;
-    std::vector<QString> filterTexts_;
+    std::vector<std::string> filterTexts_;
     std::vector<int> dayKeys_;
     // Lower-case cell texts per column, made when a column is first sorted.
     mutable std::vector<std::vector<QString>> sortKeys_;
@@ -81,6 +85,6 @@ protected:
 
 private:
     DueTableModel* model_;
-    QString needle_;
+    std::string needle_;
     bool problemsOnly_ = false;
 };

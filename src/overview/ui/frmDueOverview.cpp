@@ -58,7 +58,7 @@ struct frmDueOverview::Job {
     std::atomic<size_t> total{0};
     std::atomic<bool> cancel{false};
     DueReport report;
-    std::vector<QString> filterTexts;
+    std::vector<std::string> filterTexts;
     QThread* thread = nullptr;
 };
 
@@ -116,6 +116,8 @@ frmDueOverview::frmDueOverview(QWidget* parent)
     // Rows of one height need not be measured one by one.
     grdDue_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdDue_->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first rows, not from every one of 50,000.
+    grdDue_->horizontalHeader()->setResizeContentsPrecision(200);
     grdDue_->setWordWrap(false);
 
     // Which stations the selected standard affects.
