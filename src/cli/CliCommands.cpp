@@ -130,6 +130,10 @@ struct Page {
     std::string serial;
     std::vector<std::string> headings;
     Rows rows;
+    // Rows the editor shows under the file's own and saves with them: the
+    // tabbed editor reads a file over the model's template, so a page the
+    // file gives short (or not at all) keeps the template's rows below.
+    Rows templateRows;
 };
 
 // Every page as the editors show it: the headings (up to the last column that
@@ -461,7 +465,26 @@ int Show(Context& cx, const std::string& model, const std::string& serial, Forma
         {"Calibration date", DateText(entry->CalYear, entry->CalMonth, entry->CalDay)},
         {"Due date", DateText(entry->DueYear, entry->DueMonth, entry->DueDay)},
         {"Comment", Latin1ToUtf8(entry->Comment)}};
-    const std::vector<Page> pages = Pages(*data);
+    std::vector<Page> pages = Pages(*data);
+    const caldata::ModelInfo* info = caldata::FindModel(model);
+    if (info != nullptr && info->kind == caldata::ModelKind::TabbedSet) {
+        // What the editor holds: the template first, then the file over it.
+        std::unique_ptr<cifCaldata> edited = CreateCalData(model);
+        if (edited && edited->SetInitialDefaultData() &&
+            edited->LoadCalibrationDataFromFile(entry->Path)) {
+            const std::vector<Page> shown = Pages(*edited);
+            for (size_t p = 0; p < pages.size() && p < shown.size(); ++p) {
+                const Rows& all = shown[p].rows;
+                if (all.size() > pages[p].rows.size()) {
+                    pages[p].templateRows.assign(
+                        all.begin() + static_cast<std::ptrdiff_t>(pages[p].rows.size()), all.end());
+                }
+                if (pages[p].headings.empty()) {
+                    pages[p].headings = shown[p].headings;
+                }
+            }
+        }
+    }
 
     switch (format) {
         case Format::Table: {
@@ -481,21 +504,42 @@ int Show(Context& cx, const std::string& model, const std::string& serial, Forma
                 Rows table = {pages[p].headings};
                 table.insert(table.end(), pages[p].rows.begin(), pages[p].rows.end());
                 cx.out += "\n" + TerminalText(title) + "\n" + AlignedTable(table);
+                if (!pages[p].templateRows.empty()) {
+                    const size_t first = pages[p].rows.size() + 1;
+                    const size_t last = first + pages[p].templateRows.size() - 1;
+                    cx.out += (first == last ? "Row " + std::to_string(first) + " is"
+                                             : "Rows " + std::to_string(first) + " to " +
+                                                   std::to_string(last) + " are") +
+                              " not in the file: the editor shows them from the model's "
+                              "template and saves them.\n";
+                    Rows extra = {pages[p].headings};
+                    extra.insert(extra.end(), pages[p].templateRows.begin(),
+                                 pages[p].templateRows.end());
+                    cx.out += AlignedTable(extra);
+                }
             }
             break;
         }
         case Format::Csv:
             // One record per header field and per table cell.
-            cx.out += CsvRecord({"page", "page name", "page serial", "row", "heading", "text"});
+            // One record per header field and per table cell; "source" says
+            // whether the cell is the file's or one the editor adds from the
+            // template.
+            cx.out +=
+                CsvRecord({"page", "page name", "page serial", "row", "heading", "text", "source"});
             for (const auto& [label, value] : header) {
-                cx.out += CsvRecord({"", "", "", "", label, value});
+                cx.out += CsvRecord({"", "", "", "", label, value, "file"});
             }
             for (size_t p = 0; p < pages.size(); ++p) {
-                for (size_t r = 0; r < pages[p].rows.size(); ++r) {
-                    for (size_t c = 0; c < pages[p].rows[r].size(); ++c) {
+                const size_t fileRows = pages[p].rows.size();
+                for (size_t r = 0; r < fileRows + pages[p].templateRows.size(); ++r) {
+                    const bool fromFile = r < fileRows;
+                    const std::vector<std::string>& cells =
+                        fromFile ? pages[p].rows[r] : pages[p].templateRows[r - fileRows];
+                    for (size_t c = 0; c < cells.size() && c < pages[p].headings.size(); ++c) {
                         cx.out += CsvRecord({std::to_string(p + 1), pages[p].name, pages[p].serial,
-                                             std::to_string(r + 1), pages[p].headings[c],
-                                             pages[p].rows[r][c]});
+                                             std::to_string(r + 1), pages[p].headings[c], cells[c],
+                                             fromFile ? "file" : "template"});
                     }
                 }
             }
@@ -507,11 +551,16 @@ int Show(Context& cx, const std::string& model, const std::string& serial, Forma
                 for (const std::vector<std::string>& row : pages[p].rows) {
                     rows.append(JsonList(row));
                 }
+                QJsonArray templateRows;
+                for (const std::vector<std::string>& row : pages[p].templateRows) {
+                    templateRows.append(JsonList(row));
+                }
                 pageList.append(QJsonObject{{"page", static_cast<int>(p + 1)},
                                             {"name", Q(pages[p].name)},
                                             {"serial", Q(pages[p].serial)},
                                             {"headings", JsonList(pages[p].headings)},
-                                            {"rows", rows}});
+                                            {"rows", rows},
+                                            {"templateRows", templateRows}});
             }
             WriteJson(QJsonObject{{"model", Q(model)},
                                   {"serial", Q(header[1].second)},

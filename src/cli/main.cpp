@@ -83,8 +83,9 @@ const std::vector<Command>& Commands() {
          "show MODEL SERIAL [--format table|csv|json]",
          "One file's header and every page's table as the file gives it. Where the\n"
          "editor shows more rows than the file holds (the tabbed editor fills a short\n"
-         "page from the model's template and saves them), those rows follow the page,\n"
-         "marked as the template's (csv: source \"template\"; json: \"templateRows\").\n",
+         "page, or one the file lacks, from the model's template and saves them), those\n"
+         "rows follow the page, said to be the template's (csv: source \"template\";\n"
+         "json: \"templateRows\").\n",
          2,
          2,
          {"format"},

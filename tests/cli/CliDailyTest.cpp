@@ -507,3 +507,73 @@ TEST_F(CliDailyTest, CheckStationsFindsEachMismatchBetweenRecordsAndFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tabbed editor reads a capacitor set's file over the model's template,
+// so it shows (and saves) the template's rows under a short page and on the
+// pages the file lacks: show says which rows those are.
+TEST_F(CliDailyTest, ShowSaysWhichRowsTheEditorAddsFromTheTemplate) {
+    tmp_.Write("cal/CS300A/SN00300",
+               CrLf({"#MODEL_NO : CS300A", "#SER_NO   : 300", "#CAL_DATE : 20240101",
+                     "#CAL_NO   : C-7", "#DUE_DATE : 20250101", "#COMMENT  : ", "!",
+                     "!Frequency     : Capacitance(pF)  :Unc.(%)    : Dissipation Factor : Unc.(%)",
+                     "!", "#CS301A    :  12345",
+                     "*          100 :       1.000100pF :    0.0100 :            0.00010 :   "
+                     "0.00100",
+                     "*          120 :        1.00020pF :    0.0100 :            0.00010 :   "
+                     "0.00100",
+                     "!END"}));
+    CliRun r = Cli({"show", "CS300A", "300"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string page1 =
+        "Page 1: CS301A, serial number 12345\n"
+        "Frequency[Hz]  Capacitance[pF]  Unc.         Disspation Factor  Unc.\n"
+        "100            1.000100pF       100 ppm      0.00010            0.00100\n"
+        "120            1.00020pF        100.000 ppm  0.00010            0.00100\n"
+        "Rows 3 to 8 are not in the file: the editor shows them from the model's template and "
+        "saves them.\n"
+        "Frequency[Hz]  Capacitance[pF]  Unc.       Disspation Factor  Unc.\n"
+        "400            1.00000pF        0.000 ppm  0.00000            0.00000\n"
+        "1000           1.00000pF        0.000 ppm  0.00000            0.00000\n"
+        "1592           1.00000pF        0.000 ppm  0.00000            0.00000\n"
+        "10000          1.0000pF         0.00 ppm   0.00000            0.00000\n"
+        "100000         1.0000pF         0.00 ppm   0.00000            0.00000\n"
+        "1000000        1.0000pF         0.00 ppm   0.00000            0.00000\n"
+        "\n"
+        "Page 2: CS302A\n"
+        "Frequency[Hz]  Capacitance[pF]  Unc.  Disspation Factor  Unc.\n"
+        "Rows 1 to 8 are not in the file: the editor shows them from the model's template and "
+        "saves them.\n";
+    const size_t start = r.out.find("Page 1:");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_EQ(r.out.substr(start, page1.size()), page1);
+
+    r = Cli({"show", "CS300A", "300", "--format", "csv"});
+    EXPECT_EQ(r.status, 0);
+    // The records of the first page's rows 2 and 3: the file's, the template's.
+    EXPECT_NE(r.out.find("1,CS301A,12345,2,Unc.,0.00100,file\r\n"
+                         "1,CS301A,12345,3,Frequency[Hz],400,template\r\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("4,CS304A,,8,Frequency[Hz],1000000,template\r\n"), std::string::npos);
+
+    r = Cli({"show", "CS300A", "300", "--format", "json"});
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    const QJsonArray pages = doc.object().value("pages").toArray();
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_EQ(pages[0].toObject().value("rows").toArray().size(), 2);
+    EXPECT_EQ(pages[0].toObject().value("templateRows").toArray().size(), 6);
+    EXPECT_EQ(pages[0].toObject().value("templateRows").toArray()[0].toArray()[0].toString(),
+              "400");
+    EXPECT_EQ(pages[3].toObject().value("rows").toArray().size(), 0);
+    EXPECT_EQ(pages[3].toObject().value("templateRows").toArray().size(), 8);
+
+    // The single-table editor shows the file as it is: nothing is added.
+    r = Cli({"show", "PW20A", "2702A12345"});
+    EXPECT_EQ(r.out.find("template"), std::string::npos);
+}
+
+}  // namespace

@@ -313,18 +313,18 @@ TEST_F(CliTest, ShowInEachFormat) {
              "--format", "csv"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "page,page name,page serial,row,heading,text\r\n"
-              ",,,,Model,PW20A\r\n"
+              "page,page name,page serial,row,heading,text,source\r\n"
+              ",,,,Model,PW20A,file\r\n"
               ",,,,Serial number,\"A,\"\"\xc3\xa9"
-              "7\"\r\n"
-              ",,,,Calibration number,C-7\r\n"
-              ",,,,Calibration date,2023-01-01\r\n"
-              ",,,,Due date,2024-01-01\r\n"
-              ",,,,Comment,\"m\xc3\xbcller, lab 2\"\r\n"
-              "1,,,1,Frequency  [MHz],0.1\r\n"
-              "1,,,1,Calibration factor[%],98.5\r\n"
-              "1,,,2,Frequency  [MHz],50\r\n"
-              "1,,,2,Calibration factor[%],100.0\r\n");
+              "7\",file\r\n"
+              ",,,,Calibration number,C-7,file\r\n"
+              ",,,,Calibration date,2023-01-01,file\r\n"
+              ",,,,Due date,2024-01-01,file\r\n"
+              ",,,,Comment,\"m\xc3\xbcller, lab 2\",file\r\n"
+              "1,,,1,Frequency  [MHz],0.1,file\r\n"
+              "1,,,1,Calibration factor[%],98.5,file\r\n"
+              "1,,,2,Frequency  [MHz],50,file\r\n"
+              "1,,,2,Calibration factor[%],100.0,file\r\n");
 
     r = Cli({"show", "PW20A", "2702A12345", "--format", "json"});
     EXPECT_EQ(r.status, 0);
@@ -352,7 +352,9 @@ TEST_F(CliTest, ShowInEachFormat) {
                     "100.0"
                 ]
             ],
-            "serial": ""
+            "serial": "",
+            "templateRows": [
+            ]
         }
     ],
     "serial": "2702A12345"
