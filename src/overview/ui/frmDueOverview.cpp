@@ -225,14 +225,18 @@ frmDueOverview::frmDueOverview(QWidget* parent)
 
 frmDueOverview::~frmDueOverview() {
     // A reading still going is stopped; its thread must end before the
-    // window's parts go.
+    // window's parts go. The threads are deleted here: the window that would
+    // have deleted them when they finished is going, and a deleteLater of a
+    // stopped one may never be reached once no event loop runs.
     if (job_) {
         job_->cancel = true;
         job_->thread->wait();
+        delete job_->thread;
     }
     for (const QPointer<QThread>& thread : stopping_) {
         if (thread) {
             thread->wait();
+            delete thread.data();
         }
     }
     if (busyCursor_) {
