@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A benchmark's own set-up must succeed, or what it measures means nothing:
 // a failed step ends the run with the reason.

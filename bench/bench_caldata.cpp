@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load and save of calibration files: full 51-row files of a power sensor
 // and a step attenuator, and 10,000-row files of every reader, each against
 // the floor of a plain POSIX open/read/close of the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration data store against the true floor, plain POSIX calls on the
 // same files:
 // - listing a model folder of 51 and of 5,000 power sensor files (51 rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration due list (what "vantrel-cli due" does, table output
 // included) over 5,000 calibration files in ten model folders and 200 station
 // records, against listing the same files with ListSerialFiles and against

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a station of 200 instrument records and listing 1,000 stations,
 // each against the floor of plain POSIX calls on the same folders and files
 // (readdir, and open/read/close of every record's bytes, nothing parsed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the single-table editor, offscreen and without the modal show:
 // - on a full table (51 points), beside its floor: the empty form's
 //   construction plus the bare load of the same file by the data object;

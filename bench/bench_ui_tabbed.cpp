@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tabbed editor on a resistor set file whose seven pages are all full
 // (51 rows each), offscreen and without the modal show:
 // - opening (the form, the model's defaults, the file, the first page in the

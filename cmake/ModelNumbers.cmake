@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vantrel_edited_models(<out>): the model numbers of the model table
 # (src/caldata/Models.cpp) that have a data class, in the table's order: the
 # power sensors, attenuators and tabbed sets, not the kits. The build reads

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # AUTOMOC under Ninja decides whether to run again from the files it read the
 # last time, so a header or source added later to a globbed folder never
 # reaches moc in an existing build folder, and the link then fails for want of

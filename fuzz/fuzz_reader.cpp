@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: one calibration file reader (the model is chosen at build
 // time by VANTREL_FUZZ_MODEL). Every input is loaded, saved and loaded again;
 // a changed value or a save that is not a fixed point aborts the run. The

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test headless,
 # first in the normal build (GCC), then in the AddressSanitizer + UBSan build
 # (Clang 14). Warnings are errors in both. In CI (CI=true, as root) a test

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when an include runs against the layers. The folders of src/ stack in
 # this order, lowest first; each may include itself and the folders listed for
 # it, never a folder above it, so no two folders include each other:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source outside src/platform uses QMessageBox, QFileDialog or QInputDialog.
 file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
 set(offenders "")

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What every calibration data class shares: the five text properties, the two
 // dates, the six header lines of a calibration file, the loading loop with its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "caldata/CalGrid.h"
 
 std::vector<std::string> SplitTabs(std::string_view tabJoined) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The grid as the calibration data models see it: one heading row (row 0),
 // cells of text, rows added from tab-joined text. The editors adapt their

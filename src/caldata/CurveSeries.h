@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the editors' curve plot draws for one page of a table, read from the
 // grid as the editor shows it: no widgets here, so the plot window only draws

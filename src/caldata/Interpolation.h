@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What a power sensor or attenuator table says between its points: a power
 // meter takes the value at a frequency linearly in frequency between the two

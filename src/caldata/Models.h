@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The instrument models the program knows, in one table: what kind each one
 // is, which class holds its data, how many pages it has and the rules the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Checks a technician runs on a calibration file before it goes to the
 // stations: points out of order or repeated, a power sensor table without its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Step attenuators: one table of attenuator setting, frequency and calibrated
 // attenuation. The two models differ only in their constants.

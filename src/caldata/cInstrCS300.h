@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Standard capacitor sets: one page per capacitance standard of the set, five
 // columns per page (frequency, capacitance with its unit, its uncertainty in

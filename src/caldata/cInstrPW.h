@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Power sensors: one table of calibration frequency and calibration factor in
 // percent; the power reference frequency is marked in the file. The four models

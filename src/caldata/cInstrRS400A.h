@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Standard resistor set RS400A: seven pages.
 //   0  DC resistance of the nine resistors (1 mohm to 100 kohm)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one interface through which the editors see the calibration data of a
 // measurement standard. One class per instrument model implements it.

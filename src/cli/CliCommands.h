@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The commands of vantrel-cli. Each one reads the calibration data (and for
 // "due" the station data) without ever writing into the data folders, puts

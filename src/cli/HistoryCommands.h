@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The history commands of vantrel-cli: the kept versions of a calibration
 // file or a station record, the point-by-point comparison of two versions,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-cli: the calibration due list, listings, one file's tables and the
 // table checks, for scripts and daily reminders. It reads the folders from the
 // program's settings file (overridable on the command line) and never writes

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Month names, calendar checks and the date form of the calibration file
 // headers. Pure functions of their arguments.

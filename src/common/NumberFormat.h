@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Numbers as the calibration tables show them: the numeric value of a text, the
 // plain decimal form and the number masks of the cell formats.

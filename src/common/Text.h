@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Small text helpers shared by every part of the program: trimming, letter
 // case and splitting a line into words. Pure functions of their arguments.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The first step of both calibration editors: the data object for the model,
 // filled from a listed calibration file or from the model's defaults for new

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Copying and pasting blocks of cells in the calibration editors, without
 // widgets: the tab-separated text spreadsheets and certificates' tables

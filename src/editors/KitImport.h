@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Importing the data file of a performance-test kit (KT500A, KT500B): the file
 // the user chose is copied unchanged into the kit's model folder, named "SN" +

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Adding and deleting calibration points of the single-table editor: the new
 // row's texts, where it goes in the table, and the question asked before a

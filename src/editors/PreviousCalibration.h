@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The calibration an open file replaced, for the editors' plot to draw as a
 // second, lighter curve: from the store's history of replaced files, the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The history of calibration files, as the editors, the menu and the
 // command line use it: a calibration file is known by its model folder and

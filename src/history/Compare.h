@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Two versions of a calibration file compared table against table, point by
 // point, as an engineer checks a new calibration against the last one.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The history of the data files: before a calibration file, a station record
 // or an index file is replaced or removed, its old bytes are kept beside the

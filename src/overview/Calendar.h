@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The due dates as an iCalendar file (RFC 5545) for a lab's shared calendar:
 // one all-day event per calibration file or station record that has a due

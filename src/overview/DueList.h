@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Which standards are overdue or due soon: one row per calibration file of
 // every model folder (its dates, the days left until its due date and a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Texts for reports that leave the program: CSV (RFC 4180), JSON strings and
 // plain aligned tables, all in UTF-8. The files' own texts are 8-bit Latin-1

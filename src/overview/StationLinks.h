@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What ties the station records to the calibration files, over the rows of
 // one due report (calibration files, station records and the files that

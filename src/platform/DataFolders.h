@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The folders the program was given for its data: the calibration data folder
 // and the station folder. Others may write into them (shared folders), so no

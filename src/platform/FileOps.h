@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The system calls through which the program reads and replaces its files.
 // Everything in the platform layer that opens, reads, writes, syncs, closes,

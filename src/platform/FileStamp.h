@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What a file was when it was read: whether it was there, its size, its
 // modification time and a hash of its bytes. Compared with a later stamp it

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Files and folders of the host. Names and paths are 8-bit texts in the host's
 // encoding; file contents are bytes.

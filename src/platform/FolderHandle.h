@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A folder below a data folder (the calibration or the station data
 // directory), opened one name at a time from the data folder down through

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Paths are built by appending the host's separator and a name. This is the one
 // place that knows the separator.

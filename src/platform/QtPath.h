@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one conversion between the core's paths (std::string in the host's
 // file-name encoding) and Qt's QString paths.

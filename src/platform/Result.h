@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A success or a failure with the reason, handed back by every operation that
 // touches the disk. The core never shows anything; the windows show `message`.

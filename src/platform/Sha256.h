@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // SHA-256 of bytes, as 64 lower-case hexadecimal digits: the name under which
 // the history stores a file's bytes, and what it records of a version.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Text files of the program: 8-bit text, every line ended by CR LF, written
 // whole to a temporary file beside the target and then renamed over it, so a

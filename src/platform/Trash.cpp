@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The freedesktop trash: a file goes into the "files" folder of a trash with
 // its description (".trashinfo") in the "info" folder beside it, the
 // description written first and completely, so a desktop can always put the

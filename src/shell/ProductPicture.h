@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The product picture (a calibration dial on a blue ground), drawn rather than
 // loaded, so it is sharp at any size and any screen scale. The same picture is

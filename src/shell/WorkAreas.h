@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The two work areas the main window's Start opens: the station list and the
 // calibration data menu. Each is shown modally over `owner` and returns when it

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The main window: the two working folders, the choice of work area, Start
 // and Exit. Start checks (and on request creates) the folders, publishes them

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The splash window shown during start-up. Its close box does nothing: only
 // the program takes it away (Unload).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The station data directory: one folder per station (its name is the station
 // name), one record file per instrument in a station folder, and two index

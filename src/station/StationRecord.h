@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One instrument record of a station: a text file named by the instrument's
 // model number, exactly twelve lines, each a fixed label (ending with a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The calibration data store: one folder per model under the calibration data
 // directory, one file "SN" + the last five characters of the serial number per

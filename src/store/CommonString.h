@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Texts from the system, the timed wait and date checks. The pure text and
 // date helpers are common/ ones (below the data models and the store); this

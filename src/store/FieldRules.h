@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Rules the editors apply at OK to what the user typed, without any window:
 // the files hold 8-bit (Latin-1) text, serial numbers name files, and a date

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // How a folder typed into the main window is read: "~" and "~/..." are the
 // home folder, and a relative name is taken inside the home folder, not in

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Application-wide state: the two working folders and the program's title and
 // version. The folders are set by the main window and only read elsewhere.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Rules of the editors' header fields that need no window: the whole numbers
 // of the year and day boxes and the serial numbers that give a usable file

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the windows check before they replace a calibration file, so no one's
 // data is lost unasked: whether the file the editor loaded has been written

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The settings file "vantrel.ini": the two working folders, remembered between
 // runs. It is read once at start-up and written once when the main window

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The curve plot of a calibration table (Qt Charts): it draws what
 // caldata::BuildCurve reads from the grid, and the previous calibration as a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One date of an editor: year box, month chooser, day box and the spinners of
 // the year and the day. Picking a month limits the day to the days of that

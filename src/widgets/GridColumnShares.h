@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Keeps each column of a grid at the share of the grid's width it was given:
 // when the window (and with it the grid) grows or shrinks, the columns grow

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // List entries that name a file or folder: each shows its name as FromName
 // gives it and keeps the name's bytes, so a name that is not valid in the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A list reached with Tab (or Shift+Tab) selects its current row, the first
 // one when none is current, so the buttons that act on the selected entry

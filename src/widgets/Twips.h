@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Window measurements of the program are in twips (1/1440 inch); the widgets
 // take pixels. Twips become pixels here and only here.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // An up-down spinner attached to a text box: its arrows step the number in
 // the box by one within [minimum, maximum]. The buttons are named "up" and

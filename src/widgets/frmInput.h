@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Asks for one value and its unit (a calibration frequency), or, with the
 // unit chooser hidden, for one text. The caller sets the window title, the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The file-format cases of tests/caldata/cases/: one folder per case, named
 // "<model>-<what it shows>", holding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file-format case of tests/caldata/cases/ (see CaseFiles.h): the input
 // loads, shows what `shown` says and saves as `expected`; the saved file is a
 // fixed point, and the input keeps the round-trip promise the fuzz targets

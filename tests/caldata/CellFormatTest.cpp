@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cell formats of every family: the text a typed value becomes in its cell
 // (SetCalibrationDataFormat) and the number an edit of a cell starts from
 // (GetCalibrationDataFormat), by model, page, column and row. One suite per

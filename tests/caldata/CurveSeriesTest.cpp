@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the curve plot draws for each model family, from grids as the editors
 // show them (and from the templates as the editors load them).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Behaviours every family of models shares (power sensors, attenuators,
 // capacitor sets, the resistor set), one suite per behaviour run over every
 // model that has a data class. What only one family does stays in its own

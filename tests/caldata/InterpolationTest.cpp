@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value a meter takes between the points of a table, worked out by hand:
 // between points, at points, outside, units in the frequency text and the
 // attenuator settings; and where the straight line between points is off.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Deterministic changes to a file's bytes for the round-trip tests and the
 // fuzz runs: the same seed gives the same files on every host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What only the resistor set family does. The behaviours every family shares
 // run over every model in FamiliesTest, the cell formats in CellFormatTest
 // and the file-format cases in cases/ (CaseFilesTest).

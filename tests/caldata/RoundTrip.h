@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The round-trip promise of every calibration file reader, as one check that
 // the tests and the fuzz targets share: a file loaded, saved and loaded again

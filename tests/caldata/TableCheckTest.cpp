@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every check a technician runs on a calibration file, one case each: a small
 // file of the model loaded as the editors load it, and the findings exactly.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-cli as a lab uses it every day, run for real on small fixture
 // folders: folders from the settings file read as the main window reads them,
 // the system-wide defaults, a lab without stations, options that do not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real vantrel-cli's history, diff and drift on a calibration file with
 // kept versions, a deleted one and a station record: the output, the exit
 // status, and that the program writes nothing into the data folders.

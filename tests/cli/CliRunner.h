@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Runs the real vantrel-cli for the command-line tests: the arguments as
 // given, its settings folder, system settings folders and home folder pointed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing is passed over in silence: the real vantrel-cli, run as a user
 // without special rights, on a model folder and a station folder holding each
 // kind of file the listing cannot read (no read permission, a named pipe, a

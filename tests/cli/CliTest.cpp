@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real vantrel-cli run on small calibration and station folders: stdout,
 // stderr and the exit status compared exactly.
 

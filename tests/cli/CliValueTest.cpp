@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real vantrel-cli's value command and the interpolation check of
 // check: stdout, stderr and the exit status compared exactly.
 

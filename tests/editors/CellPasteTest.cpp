@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pasting tab-separated blocks into the tables: each value through the
 // model's own format rule, the whole paste refused (and named) when one
 // value is refused, never a row added.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every calibration-side write path meets a planted link and a file marked
 // read-only for real on disk: a calibration file save (an existing file or
 // new data under a name where a link stands), the kit import and a delete.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading never hangs on a named pipe and never reads a device or a huge file
 // whole: only regular files are opened, and only up to a sane size. Every
 // reader of the program is tried for real (mkfifo, a link to /dev/zero, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every place the program replaces a file (a calibration file saved by the
 // editor, the settings file at exit, a kit file imported, the station files
 // written through the generic replacement) fails with the reason and leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The point-by-point comparison of two calibration files and the drift over
 // versions, on small tables whose numbers are worked out by hand below.
 

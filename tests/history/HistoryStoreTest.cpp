@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history kept by every replacing write, against the real file system:
 // the kept bytes and entries, a failing history write (each step at the
 // system-call seam, a really full file system under the history), a crash

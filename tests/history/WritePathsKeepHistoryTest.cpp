@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every path that replaces or removes a data file keeps the old bytes in the
 // history: the calibration save of the editors' OK over the nine models, the
 // kit import, the delete of a calibration file, the station record save, both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Days left, status and the due rows of a calibration data directory with
 // station records, today taken from a fake clock.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names on disk as report texts: valid UTF-8 kept, any other byte shown
 // escaped, so every report is valid UTF-8.
 

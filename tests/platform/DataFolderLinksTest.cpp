@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Links planted in the data folders by someone who may write there: no
 // replacement lands outside the data folders through them, and no listing
 // shows a link that leads outside. Real links on disk throughout; a link

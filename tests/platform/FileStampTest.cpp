@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file's stamp: what is a file to stamp, and the time taken through the
 // same system calls as the rest of the file layer (so the tests' fault
 // injection reaches it as well).

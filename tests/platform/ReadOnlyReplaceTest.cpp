@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file this user may not write is not replaced: a file marked read-only
 // (also for root, who could write it) and a file of another user in a folder
 // this user may write. The second is tried for real in a child that gives up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file: every step of the replacement failing in turn, at the
 // system-call layer, leaves the old file as it was and says why.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delete goes to the freedesktop trash or nowhere: when the trash cannot be
 // made, the file stays where it was and the failure is reported (the menu
 // then says "Can't delete cal data").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window from the keyboard: Tab goes top to bottom, left to right.
 
 #include <gtest/gtest.h>

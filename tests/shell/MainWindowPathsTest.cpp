@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window reads folders the way Linux users type them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The product picture is drawn for the screen's pixel ratio. The ctest
 // "high_dpi_pictures" runs these tests again with QT_SCALE_FACTOR=2.
 #include "shell/ProductPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash's one-second stand: it waits on the clock without spinning,
 // handling window events and pausing between readings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every station write path meets a planted link and a read-only file for
 // real on disk: a record save, the station's index, the station list's
 // index, clearing a station and deleting one. Nothing outside the data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header rules of the editors: whole numbers of the year and day boxes,
 // and the serial numbers that name a listed calibration file.
 

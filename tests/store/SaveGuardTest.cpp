@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks before a calibration file is replaced: has someone written the
 // loaded file since, and does the target hold another serial number's data.
 

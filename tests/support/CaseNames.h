@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Names of the cases of a parameterised suite, so that ctest and a failure
 // name each case by what it tests ("due_today") instead of its bytes.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A clock that moves only when asked: each reading advances it by `step`
 // seconds, wrapping at midnight; its date is fixed. Its world time (UTC, what

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Faults of the file system, injected at the lowest layer the program uses:
 // the system calls of platform/FileOps.h. A FileFault is installed for its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Calibration file lines and moving a page of calibration data through a
 // grid, as the editors do.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Guards for the host overrides of platform/SystemInfo.h, the environment and
 // the current folder: each installs its override for its lifetime and puts

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Guards for the program's own globals a test changes: each sets its global
 // for its lifetime and puts back what was there before, however the test

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Moves the user's home folder (and with it the configuration folder and the
 // desktop the folder settings name) into a given folder for the life of the

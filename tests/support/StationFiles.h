@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Station record files as the stations' software writes them, for tests that
 // read station folders.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A temporary folder for one test, removed afterwards, with small file helpers.
 // Names are bytes throughout: a test may name files in Latin-1, as a folder

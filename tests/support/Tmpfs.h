@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A real, tiny tmpfs mounted on a folder for the length of a test, to fill a
 // file system for real. Mounting needs root (or CAP_SYS_ADMIN); where it is

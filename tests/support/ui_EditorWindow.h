@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The ground every calibration editor window test stands on, set up once
 // here instead of in each test file: a temporary folder whose "cal" is the

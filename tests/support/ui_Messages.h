@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The message boxes the editors show, as the scripted dialogs record them.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Stands in for the user's answers: every message box, folder picker and file
 // dialog call is recorded exactly and answered from a script. A call with no

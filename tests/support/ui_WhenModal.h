@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Answers the windows that open modally during a test: `step` runs on each
 // one as it comes up, and its object name is noted.

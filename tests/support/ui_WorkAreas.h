@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The openers of the main window's work areas replaced for the guard's
 // lifetime (see shell/WorkAreas.h), so a test sees what Start opened without

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the two calibration editors share: opening (the data object and the
 // editor's context, made once and handed to every later step), the OK step,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The header fields of a calibration editor with their labels, laid out in a
 // grid: model, serial and calibration numbers, the calibration and due dates

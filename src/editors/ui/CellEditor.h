@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The in-cell edit box of an editor's grid. An edit starts on a typed
 // character or a double-click (EditCell); the box lies over the cell. It ends

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The OK step of the calibration editors: commit a running cell edit, check
 // the header fields, store them and the table into the data object, save.

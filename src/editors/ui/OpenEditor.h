@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one way the program opens a calibration editor: the single-table or the
 // tabbed editor, as the model table says, modally over `owner`.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The editors' grid: a table view behind the grid interface the calibration
 // data models use. Everything the windows do with the grid goes through the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The open-file dialog as an object with properties: the caller sets the
 // title, the filter list, the start folder and the owner window, shows the

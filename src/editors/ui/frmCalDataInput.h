@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The single-table calibration editor: the header of one standard's
 // calibration data in fields and its table in a grid, for the power sensors

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The tabbed calibration editor: the header of a set of standards in fields
 // and its pages of calibration data, one tab each, shown one at a time in one

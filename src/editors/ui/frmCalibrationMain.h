@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The calibration data menu: the models of the calibration data directory and
 // the serial numbers of the chosen model; new data, edit, delete and the

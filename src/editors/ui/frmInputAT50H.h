@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Lets the user pick a step attenuator's setting and a calibration frequency
 // from fixed lists. The caller sets the window title, the prompt (lblCaption)

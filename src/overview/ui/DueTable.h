@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The due overview's table: a model over the due rows themselves (no item
 // per cell, so 50,000 files cost one row each) and the sort and filter proxy

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The calibration due overview: every calibration file of every model folder
 // and every station record with its dates, the days left until it is due, its

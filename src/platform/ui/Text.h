@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Conversions between the core's 8-bit texts and Qt's strings. File contents
 // (calibration values, serial numbers, comments) are Latin-1; paths are in the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Every question the windows put to the user goes through this interface:
 // message boxes, the folder picker and the open-file dialog. The program

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Picks an instrument from the calibration data for a station: a model of the
 // calibration data directory, then one of its serial numbers.

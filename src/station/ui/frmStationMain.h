@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The station list: the stations of the station data directory, adding a
 // station (a folder), opening a station's instruments (frmStationModelList),

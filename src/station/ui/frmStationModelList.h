@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The instruments of one station: the station's record files in a list, one
 // record at a time in a column of labelled fields, instruments added from the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The message boxes of the windows: information, warnings and failures with
 // an OK button, and the questions. Every box is captioned with the application

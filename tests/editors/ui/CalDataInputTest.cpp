@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-table calibration editor driven as a user drives it: the real
 // window offscreen on a temporary calibration directory, keys typed into the
 // grid and the edit box, the point dialogs answered by script, message boxes

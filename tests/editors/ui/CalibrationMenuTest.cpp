@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration data menu driven as a user drives it: the real window
 // offscreen over a temporary calibration data directory, lists clicked with
 // the mouse, the "Add" menu's entries triggered, message boxes and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editors' pieces on their own, as other windows will use them: a date
 // with other ranges and an empty month, and the in-cell edit box with a unit
 // chooser beside it on a paged grid.

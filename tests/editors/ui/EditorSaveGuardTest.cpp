@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tabbed editor's OK step guards the same files as the single-table
 // editor's: a file written by someone else since it was opened, and a file
 // holding another serial number, are replaced only when the user says so.

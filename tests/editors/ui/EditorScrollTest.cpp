@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both editors with a running in-cell edit while the user turns the mouse
 // wheel over the grid or resizes the window: the box must never cover another
 // cell than the one its value goes to. The edit ends, into the cell it

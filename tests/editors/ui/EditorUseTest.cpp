@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-table editor as a keyboard user and a user of other alphabets
 // meet it: what OK refuses (texts the 8-bit files cannot hold, serial numbers
 // that name no file, dates the calendar does not have), where the focus goes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration data menu from the keyboard: Tab into the serial list
 // selects its current row, so Edit opens that file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A CS300C file written elsewhere whose option page line gives "*" or "/"
 // (the texts the option box switches the page with) as its serial number:
 // the tabbed editor shows that page's own rows under its tab, and OK writes

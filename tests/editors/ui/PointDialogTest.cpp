@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two point entry dialogs on their own: their lists, their buttons and
 // what closing them any other way leaves for the caller to read.
 

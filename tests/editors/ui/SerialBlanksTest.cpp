@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A serial number typed with blanks around it, in both editors: the file is
 // named and written from the serial number as the file gives it back (blanks
 // at either end do not count), so editing it later replaces that same file

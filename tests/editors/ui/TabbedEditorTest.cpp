@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tabbed calibration editor driven as a user drives it: the real window
 // offscreen on a temporary calibration directory, tabs and cells clicked with
 // the mouse, keys typed into the grid and the edit box, message boxes answered

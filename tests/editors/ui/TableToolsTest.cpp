@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools both editors give their table, driven through the real windows:
 // the curve plot (read from the chart's series), the table checks, the undo
 // history, copy and paste, "Value at" and the plot's export.

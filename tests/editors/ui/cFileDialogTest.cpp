@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialog object: its fields, what it asks the open-file dialog and
 // what it reads back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration due overview driven offscreen: the real window over small
 // calibration and station folders, today fixed by a fake clock, the header
 // clicked, the filter typed, the problems switch and the spinner used, rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt dialogs behind platform::Dialogs(): the message box (buttons, icon,
 // default button, title and text, and the answer each way of closing it
 // gives) and the folder picker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names on disk that are not valid in the host's encoding, for real: a
 // station folder and record files named with Latin-1 bytes, as a copy from a
 // Windows share leaves them on a UTF-8 host. Each opens, saves, is deleted

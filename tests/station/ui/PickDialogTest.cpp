@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pick dialog driven as a user drives it: models and serial numbers from
 // a temporary calibration data directory clicked with the mouse, messages
 // answered by script.

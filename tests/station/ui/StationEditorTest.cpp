@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station instrument editor driven as a user drives it: the real window
 // offscreen over a temporary station folder and calibration data directory,
 // the pick dialog answered as it opens, message boxes answered by script, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station list driven as a user drives it: the real window offscreen over
 // a temporary station data directory, the input dialog and the station
 // editor answered as they open, message boxes answered by script.

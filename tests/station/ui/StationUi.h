@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Helpers of the station window tests: answering the windows that open
 // modally, clicking and typing into controls found by object name, and a

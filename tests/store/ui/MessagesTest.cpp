@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' message helper: what each kind of box shows and what the
 // questions give back.
 
