@@ -24,6 +24,7 @@ namespace {
 constexpr auto& S = FromQPath;
 
 std::string gSettingsFolderOverride;
+std::string gStateFolderOverride;
 std::optional<std::vector<std::string>> gTemplateFoldersOverride;
 std::optional<std::vector<std::string>> gSystemSettingsFoldersOverride;
 std::optional<std::pair<bool, OSVersion>> gOSVersionOverride;
@@ -92,6 +93,22 @@ std::string SettingsFolder() {
     return S(QString::fromLocal8Bit(qgetenv("SystemRoot")));
 #else
     return S(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+#endif
+}
+
+std::string StateFolder() {
+    if (!gStateFolderOverride.empty()) {
+        return gStateFolderOverride;
+    }
+#ifdef _WIN32
+    return S(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+             QStringLiteral("/vantrel"));
+#else
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    if (state.startsWith('/')) {
+        return JoinPath(state.toStdString(), "vantrel");
+    }
+    return JoinPath(JoinPath(JoinPath(HomeFolder(), ".local"), "state"), "vantrel");
 #endif
 }
 
@@ -165,6 +182,14 @@ std::string DesktopFolder() {
 namespace testing {
 void SetSettingsFolder(const std::string& folder) {
     gSettingsFolderOverride = folder;
+}
+
+void SetStateFolder(const std::string& folder) {
+    gStateFolderOverride = folder;
+}
+
+std::string StateFolderOverride() {
+    return gStateFolderOverride;
 }
 void SetTemplateFolders(const std::vector<std::string>& folders) {
     if (folders.empty()) {

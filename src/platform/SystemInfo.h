@@ -25,6 +25,12 @@ bool QueryOSVersion(OSVersion& out);
 // elsewhere the user's configuration folder ($XDG_CONFIG_HOME, normally ~/.config).
 std::string SettingsFolder();
 
+// The folder of the program's own state between runs (the folders its file
+// dialogs used last): $XDG_STATE_HOME/vantrel (an absolute
+// $XDG_STATE_HOME only), else ~/.local/state/vantrel; on Windows vantrel in
+// the user's local application data folder. It may not exist yet.
+std::string StateFolder();
+
 // The folders an administrator keeps defaults for every user in, most
 // important first: elsewhere than Windows the absolute entries of
 // $XDG_CONFIG_DIRS (separated by colons), /etc/xdg when it is unset or holds
@@ -53,6 +59,9 @@ namespace testing {
 // restores the host's. Tests use the guards of tests/support/Overrides.h,
 // which put back what was there before when the test ends.
 void SetSettingsFolder(const std::string& folder);
+// Replaces the state folder for tests; empty restores the host's.
+void SetStateFolder(const std::string& folder);
+std::string StateFolderOverride();
 void SetTemplateFolders(const std::vector<std::string>& folders);
 // Replaces the system settings folders; nothing (std::nullopt) restores the
 // host's.

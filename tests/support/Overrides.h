@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/SystemInfo.h"
+#include "store/LastFolders.h"
 
 namespace testsupport {
 
@@ -31,6 +32,27 @@ public:
 
     // Changes the override; the one before this guard still comes back.
     void Set(const std::string& folder) { platform::testing::SetSettingsFolder(folder); }
+
+private:
+    std::string previous_;
+};
+
+// The program's state folder (platform::StateFolder) for the guard's
+// lifetime; what the run remembered of the last folders is forgotten at the
+// start and at the end, so the state file is read again.
+class ScopedStateFolder {
+public:
+    explicit ScopedStateFolder(const std::string& folder)
+        : previous_(platform::testing::StateFolderOverride()) {
+        platform::testing::SetStateFolder(folder);
+        ForgetLastFoldersForTests();
+    }
+    ~ScopedStateFolder() {
+        platform::testing::SetStateFolder(previous_);
+        ForgetLastFoldersForTests();
+    }
+    ScopedStateFolder(const ScopedStateFolder&) = delete;
+    ScopedStateFolder& operator=(const ScopedStateFolder&) = delete;
 
 private:
     std::string previous_;

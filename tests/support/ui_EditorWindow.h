@@ -4,7 +4,8 @@
 // The ground every calibration editor window test stands on, set up once
 // here instead of in each test file: a temporary folder whose "cal" is the
 // calibration folder, the source tree's templates, scripted message boxes, an
-// empty listing, no point dialog result and no remembered editor size. Every
+// empty listing, no point dialog result, no remembered editor size and a
+// state folder of its own (where the file dialogs' last folders go). Every
 // one of them is a guard, so it is put back however the test ends.
 
 #include <gtest/gtest.h>
@@ -77,6 +78,7 @@ protected:
     ScopedCalList listing_;
     ScopedPointDialogResult pointDialogResult_;
     ScopedEditorSizes editorSizes_;
+    ScopedStateFolder state_{tmp_ / "state"};
     ScriptedDialogs dialogs_;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "store/FileIOCommon.h"
 #include "store/Globals.h"
+#include "store/LastFolders.h"
 #include "store/SaveGuard.h"
 #include "store/ui/Messages.h"
 #include "widgets/NameItems.h"
@@ -246,9 +247,18 @@ void frmCalibrationMain::ImportKit(const std::string& kitModel) {
         dialog.Filter(kitimport::kFilter);
         dialog.Flags(kHideReadOnly);
         dialog.Caption(kitimport::DialogCaption(kitModel));
-        dialog.SetInitialDirToSpecialFolder(kDesktopFolder);
-        dialog.ShowOpen();
+        // The folder of the last kit file chosen, in this run or before;
+        // the desktop the first time.
+        if (const std::string last = LastFolder(FolderUse::KitImport); !last.empty()) {
+            dialog.InitialDir(last);
+        } else {
+            dialog.SetInitialDirToSpecialFolder(kDesktopFolder);
+        }
+        const bool picked = dialog.ShowOpen();
         const std::string chosen = dialog.FileName();
+        if (picked && !chosen.empty()) {
+            RememberFolderOf(FolderUse::KitImport, chosen);
+        }
         if (!chosen.empty() && ConfirmKitReplace(chosen, folder)) {
             if (platform::Result r = kitimport::ImportKitFile(chosen, folder); !r) {
                 messages::Warn(this, r.message);

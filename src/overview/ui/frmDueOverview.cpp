@@ -38,6 +38,7 @@
 #include "platform/ui/UserDialogs.h"
 #include "store/CalStore.h"
 #include "store/Globals.h"
+#include "store/LastFolders.h"
 #include "store/ui/Messages.h"
 
 namespace {
@@ -473,13 +474,17 @@ void frmDueOverview::ExportCsv() {
     platform::SaveFileRequest request;
     request.title = "Export CSV";
     request.filters = {{"CSV files (*.csv)", "*.csv"}, {"All files (*.*)", "*.*"}};
-    request.initialDir = platform::HomeFolder();
+    // The folder of the last export, in this run or before; the home folder
+    // the first time.
+    const std::string last = LastFolder(FolderUse::CsvExport);
+    request.initialDir = last.empty() ? platform::HomeFolder() : last;
     request.initialFileName = "calibration-due.csv";
     request.defaultSuffix = "csv";
     const platform::SaveFileAnswer answer = platform::Dialogs().SaveFile(this, request);
     if (!answer.chosen) {
         return;
     }
+    RememberFolderOf(FolderUse::CsvExport, answer.path);
     // The rows as shown: filtered, in the view's order, with the shown texts.
     std::string csv;
     std::vector<std::string> fields;

@@ -33,6 +33,7 @@
 #include "platform/ui/Text.h"
 #include "store/CalStore.h"
 #include "store/Globals.h"
+#include "store/LastFolders.h"
 #include "support/Overrides.h"
 #include "support/TempDir.h"
 #include "support/Tmpfs.h"
@@ -422,6 +423,32 @@ TEST_F(CalibrationMenuTest, KitImportCopiesByteForByteReplacingWithoutAsking) {
     EXPECT_EQ(form_->ModelText(), "KT500A");
     EXPECT_EQ(Button("btnEdit")->text(), "Update");
     EXPECT_EQ(SerialTexts(), Names{"2702A12345"});
+}
+
+TEST_F(CalibrationMenuTest, KitImportStartsInTheFolderOfTheLastKitFileAlsoInTheNextRun) {
+    tmp_.Write("usb/a/kit.dat", "QX KT500A\r\n  2702A12345\r\n15MAR2001\r\n");
+    tmp_.Write("usb/b/kit.dat", "QX KT500B\r\n  2702B12345\r\n15MAR2001\r\n");
+    cFileDialog desktop;
+    desktop.SetInitialDirToSpecialFolder(0);
+    Open();
+    dialogs_.AnswerOpenFile(tmp_ / "usb/a/kit.dat");
+    AddEntry("KT500A")->trigger();
+    dialogs_.AnswerOpenFile("");  // cancelled: the folder stays
+    AddEntry("KT500B")->trigger();
+    dialogs_.AnswerOpenFile(tmp_ / "usb/b/kit.dat");
+    AddEntry("KT500B")->trigger();
+    form_.reset();
+    ForgetLastFoldersForTests();  // the program started again
+    Open();
+    dialogs_.AnswerOpenFile("");
+    AddEntry("KT500A")->trigger();
+    std::vector<std::string> started;
+    for (const platform::OpenFileRequest& r : dialogs_.fileRequests()) {
+        started.push_back(r.initialDir);
+    }
+    EXPECT_EQ(started, (std::vector<std::string>{desktop.InitialDir(), tmp_ / "usb/a",
+                                                 tmp_ / "usb/a", tmp_ / "usb/b"}));
+    EXPECT_TRUE(dialogs_.AllAnswersUsed());
 }
 
 TEST_F(CalibrationMenuTest, KitImportOverAnotherKitsFileAsksNamingBoth) {

@@ -33,6 +33,7 @@
 #include "overview/ui/frmDueOverview.h"
 #include "shell/frmMain.h"
 #include "store/Globals.h"
+#include "store/LastFolders.h"
 #include "support/FakeClock.h"
 #include "support/Overrides.h"
 #include "support/ScopedGlobals.h"
@@ -155,6 +156,7 @@ protected:
     testsupport::ScopedDataFolders folders_{tmp_ / "cal", tmp_ / "st"};
     testsupport::ScopedCalList listing_;
     testsupport::ScopedEditorSizes editorSizes_;
+    testsupport::ScopedStateFolder state_{tmp_ / "state"};
     testsupport::ScriptedDialogs dialogs_;
     std::unique_ptr<frmDueOverview> form_;
 };
@@ -418,6 +420,30 @@ TEST_F(DueOverviewTest, DoubleClickOnARowWithoutAnEditorSaysWhy) {
     EXPECT_EQ(dialogs_.messages()[2].text,
               "This row is the station record AT50H of the station BENCH1. Station records are "
               "edited in the station list, not here.");
+    EXPECT_TRUE(dialogs_.AllAnswersUsed());
+}
+
+TEST_F(DueOverviewTest, ExportStartsInTheFolderOfTheLastExportAlsoInTheNextRun) {
+    tmp_.MakeFolder("reports/may");
+    tmp_.MakeFolder("reports/june");
+    Open();
+    dialogs_.AnswerSaveFile(tmp_ / "reports/may/due.csv");
+    QTest::mouseClick(form_->findChild<QPushButton*>("btnExportCsv"), Qt::LeftButton);
+    dialogs_.AnswerSaveFile("");  // cancelled: the folder stays
+    QTest::mouseClick(form_->findChild<QPushButton*>("btnExportCsv"), Qt::LeftButton);
+    dialogs_.AnswerSaveFile(tmp_ / "reports/june/due.csv");
+    QTest::mouseClick(form_->findChild<QPushButton*>("btnExportCsv"), Qt::LeftButton);
+    form_.reset();
+    ForgetLastFoldersForTests();  // the program started again
+    Open();
+    dialogs_.AnswerSaveFile("");
+    QTest::mouseClick(form_->findChild<QPushButton*>("btnExportCsv"), Qt::LeftButton);
+    std::vector<std::string> started;
+    for (const platform::SaveFileRequest& r : dialogs_.saveRequests()) {
+        started.push_back(r.initialDir);
+    }
+    EXPECT_EQ(started, (std::vector<std::string>{platform::HomeFolder(), tmp_ / "reports/may",
+                                                 tmp_ / "reports/may", tmp_ / "reports/june"}));
     EXPECT_TRUE(dialogs_.AllAnswersUsed());
 }
 
