@@ -8,18 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTest>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "editors/ui/frmCalibrationMain.h"
 #include "shell/frmMain.h"
 #include "support/FakeClock.h"
 #include "support/Overrides.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 #include "support/ui_Access.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "widgets/Contrast.h"
 
 namespace {
 
@@ -36,17 +40,36 @@ protected:
     static void ExpectAccessible(QWidget& w) {
         EXPECT_THAT(testsupport::MnemonicProblems(&w), IsEmpty()) << w.objectName().toStdString();
         EXPECT_THAT(testsupport::UnnamedInputs(&w), IsEmpty()) << w.objectName().toStdString();
-        for (const QPalette& palette :
-             {QPalette(QColor(0xEF, 0xEF, 0xEF)), testsupport::DarkFusionPalette()}) {
-            const testsupport::ScopedStyleAndPalette style(palette);
+        {
+            // Every text under the dark palette.
+            const testsupport::ScopedStyleAndPalette dark(testsupport::DarkFusionPalette());
             EXPECT_THAT(testsupport::LowContrastTexts(&w), IsEmpty())
-                << w.objectName().toStdString() << " on "
-                << palette.color(QPalette::Window).name().toStdString();
+                << w.objectName().toStdString() << " under a dark palette";
         }
+        {
+            // What the window chooses under Fusion's light one.
+            const testsupport::ScopedStyleAndPalette light(QPalette(QColor(0xEF, 0xEF, 0xEF)));
+            EXPECT_THAT(testsupport::LowContrastTexts(&w, kMinimumTextContrast, false), IsEmpty())
+                << w.objectName().toStdString() << " under the light palette";
+        }
+    }
+
+    // A calibration file of each model kind, as the windows list them.
+    static std::string CalFile(const std::string& model, const std::string& serial) {
+        return testsupport::CrLf({"#MODEL_NO : " + model, "#SER_NO   : " + serial,
+                                  "#CAL_DATE : 20050112", "#CAL_NO   : C-1", "#DUE_DATE : 20060112",
+                                  "#COMMENT  : annual"});
+    }
+    void SetUp() override {
+        dir_.Write("cal/PW20A/SN00001", CalFile("PW20A", "US00001"));
+        dir_.Write("cal/AT50H/SN00002", CalFile("AT50H", "US00002"));
     }
 
     testsupport::TempDir dir_;
     testsupport::ScopedSettingsFolder settings_{dir_.path()};
+    testsupport::ScopedDataFolders folders_{dir_ / "cal", dir_ / "st"};
+    testsupport::ScopedCalList listing_;
+    testsupport::ScopedStateFolder state_{dir_ / "state"};
     testsupport::ScriptedDialogs dialogs_;
     testsupport::FakeClock clock_{36000.0, 0.25};
 };
@@ -56,6 +79,14 @@ TEST_F(WindowAccess, MainWindow) {
     window.StartUp();
     ExpectAccessible(window);
     window.close();
+}
+
+TEST_F(WindowAccess, CalibrationDataMenu) {
+    frmCalibrationMain menu;
+    Show(menu);
+    menu.findChild<QListWidget*>("LstInstrment")->setCurrentRow(0);
+    menu.findChild<QListWidget*>("lstSerialNumber")->setCurrentRow(0);
+    ExpectAccessible(menu);
 }
 
 }  // namespace

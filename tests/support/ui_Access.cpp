@@ -77,7 +77,8 @@ void Check(std::vector<std::string>& out, const std::string& where, const QStrin
     }
 }
 
-void CheckItems(std::vector<std::string>& out, const QAbstractItemView* view, double minimum) {
+void CheckItems(std::vector<std::string>& out, const QAbstractItemView* view, double minimum,
+                bool toolkitPairs) {
     const QAbstractItemModel* model = view->model();
     if (model == nullptr) {
         return;
@@ -93,6 +94,9 @@ void CheckItems(std::vector<std::string>& out, const QAbstractItemView* view, do
             }
             const bool selected =
                 view->selectionModel() != nullptr && view->selectionModel()->isSelected(index);
+            if (selected && !toolkitPairs) {
+                continue;
+            }
             QColor front =
                 pal.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
             QColor back =
@@ -161,7 +165,7 @@ ScopedStyleAndPalette::~ScopedStyleAndPalette() {
     QApplication::processEvents();
 }
 
-std::vector<std::string> LowContrastTexts(QWidget* window, double minimum) {
+std::vector<std::string> LowContrastTexts(QWidget* window, double minimum, bool toolkitPairs) {
     std::vector<std::string> out;
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
@@ -204,7 +208,7 @@ std::vector<std::string> LowContrastTexts(QWidget* window, double minimum) {
                                     : BehindOf(w);
             if (!edit->text().isEmpty()) {
                 Check(out, Name(w), edit->text(), color(QPalette::Text), back, minimum);
-            } else if (!edit->placeholderText().isEmpty()) {
+            } else if (!edit->placeholderText().isEmpty() && toolkitPairs) {
                 Check(out, Name(w) + " (placeholder)", edit->placeholderText(),
                       color(QPalette::PlaceholderText), back, minimum);
             }
@@ -231,7 +235,7 @@ std::vector<std::string> LowContrastTexts(QWidget* window, double minimum) {
                 }
             }
         } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-            CheckItems(out, view, minimum);
+            CheckItems(out, view, minimum, toolkitPairs);
         } else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
             for (QAction* action : bar->actions()) {
                 if (action->isEnabled() && !action->text().isEmpty()) {

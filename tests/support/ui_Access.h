@@ -37,8 +37,13 @@ private:
 // lies behind it, as "object: text (ratio)": labels, buttons, option and
 // check buttons, group box titles, input boxes, tab captions, list and table
 // items (their own colours where they have them) and the menu bar. Disabled
-// controls are left out, as the guidelines leave them out.
-std::vector<std::string> LowContrastTexts(QWidget* window, double minimum = 4.5);
+// controls are left out, as the guidelines leave them out. With
+// `toolkitPairs` false the pairs the toolkit itself draws with the palette's
+// colours (a selected item, a box's placeholder text) are left out too: under
+// Qt's own light palette they are below 4.5:1 in every program, and what is
+// checked there is what the windows choose.
+std::vector<std::string> LowContrastTexts(QWidget* window, double minimum = 4.5,
+                                          bool toolkitPairs = true);
 
 // Every input box of the window (line edits, spin boxes, combo boxes, lists
 // and tables, text boxes) whose accessible name is empty, by object name.

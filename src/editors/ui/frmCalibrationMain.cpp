@@ -6,15 +6,19 @@
 #include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "caldata/Models.h"
 #include "editors/KitImport.h"
+#include "editors/SerialSearch.h"
 #include "editors/ui/OpenEditor.h"
 #include "editors/ui/cFileDialog.h"
 #include "history/CalHistory.h"
@@ -26,6 +30,7 @@
 #include "store/LastFolders.h"
 #include "store/SaveGuard.h"
 #include "store/ui/Messages.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/NameItems.h"
 #include "widgets/NewButton.h"
 #include "widgets/SelectOnTabFocus.h"
@@ -41,6 +46,9 @@ const caldata::ModelInfo* ModelOf(const std::string& model) {
 bool IsKit(const caldata::ModelInfo* model) {
     return model != nullptr && model->kind == caldata::ModelKind::Kit;
 }
+
+// The listing index a serial list entry stands for.
+constexpr int kListingIndexRole = Qt::UserRole;
 
 const char* const kNothingSelected = "No calibration data is selected.";
 const char* const kCannotDelete = "Can't delete cal data";
@@ -81,8 +89,20 @@ frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
     LstInstrment_->setObjectName(QStringLiteral("LstInstrment"));
     LstInstrment_->setSortingEnabled(false);
     LstInstrment_->setMinimumSize(140, 260);
+    Label1_->setBuddy(LstInstrment_);
+    LstInstrment_->setAccessibleName(QStringLiteral("Models"));
+    // The search box above the serial numbers: it shows the files whose
+    // serial number, calibration number or comment holds the text typed.
+    lblSearch_ = new QLabel(QStringLiteral("Search"), this);
+    lblSearch_->setObjectName(QStringLiteral("lblSearch"));
+    txtSearch_ = new QLineEdit(this);
+    txtSearch_->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch_->setPlaceholderText(QStringLiteral("serial, calibration number or comment"));
+    txtSearch_->setClearButtonEnabled(true);
+    lblSearch_->setBuddy(txtSearch_);
     lstSerialNumber_ = new QListWidget(this);
     lstSerialNumber_->setObjectName(QStringLiteral("lstSerialNumber"));
+    lstSerialNumber_->setAccessibleName(QStringLiteral("Serial numbers"));
     lstSerialNumber_->setSortingEnabled(false);
     lstSerialNumber_->setMinimumSize(200, 260);
     new SelectOnTabFocus(lstSerialNumber_);
@@ -110,9 +130,15 @@ frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
         });
     }
 
+    auto* search = new QHBoxLayout;
+    search->addWidget(lblSearch_);
+    search->addWidget(txtSearch_, 1);
+    auto* serials = new QVBoxLayout;
+    serials->addLayout(search);
+    serials->addWidget(lstSerialNumber_, 1);
     auto* lists = new QHBoxLayout;
     lists->addWidget(LstInstrment_, 2);
-    lists->addWidget(lstSerialNumber_, 3);
+    lists->addLayout(serials, 3);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnAdd_);
     buttons->addWidget(btnEdit_);
@@ -143,13 +169,53 @@ frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
     connect(btnDelete_, &QPushButton::clicked, this, &frmCalibrationMain::DeleteSelected);
     connect(btnReturn_, &QPushButton::clicked, this, &QDialog::reject);
 
+    // Keys: Enter or a double-click on a serial number opens it (as Edit),
+    // Delete asks to delete it; Ctrl+F goes to the search box, and Down or
+    // Enter there on to the serial numbers.
+    connect(txtSearch_, &QLineEdit::textChanged, this, &frmCalibrationMain::FillSerialList);
+    connect(lstSerialNumber_, &QListWidget::itemDoubleClicked, this,
+            &frmCalibrationMain::EditSelected);
+    lstSerialNumber_->installEventFilter(this);
+    txtSearch_->installEventFilter(this);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        txtSearch_->setFocus(Qt::ShortcutFocusReason);
+        txtSearch_->selectAll();
+    });
+    setTabOrder(LstInstrment_, txtSearch_);
+    setTabOrder(txtSearch_, lstSerialNumber_);
+
     // No model is selected at first, and the serial list is empty.
     RefreshModelList();
+    AssignMnemonics(this);
 }
 
 bool frmCalibrationMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LstInstrment_ && event->type() == QEvent::FocusIn) {
         UpdateEditCaption();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (watched == lstSerialNumber_ && plain) {
+            if (enter) {
+                EditSelected();
+                return true;
+            }
+            if (key->key() == Qt::Key_Delete) {
+                DeleteSelected();
+                return true;
+            }
+        }
+        if (watched == txtSearch_ && (enter || key->key() == Qt::Key_Down) &&
+            lstSerialNumber_->count() > 0) {
+            lstSerialNumber_->setFocus(Qt::TabFocusReason);
+            if (lstSerialNumber_->selectedItems().isEmpty()) {
+                lstSerialNumber_->setCurrentRow(0);
+            }
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -193,8 +259,24 @@ void frmCalibrationMain::RefreshSerialList() {
     // itself holds no calibration files).
     listing_ = model.empty() ? std::vector<CalListEntry>()
                              : ListCalFiles(ModelFolderPath(gCalibrationDir, model));
-    for (const CalListEntry& entry : listing_) {
-        lstSerialNumber_->addItem(platform::FromFileText(entry.SerialNumber));
+    FillSerialList();
+}
+
+void frmCalibrationMain::FillSerialList() {
+    const QListWidgetItem* selected = SelectedItem(lstSerialNumber_);
+    const int keep = selected != nullptr ? selected->data(kListingIndexRole).toInt() : -1;
+    lstSerialNumber_->clear();
+    const std::string typed = platform::ToFileText(txtSearch_->text());
+    for (size_t i = 0; i < listing_.size(); ++i) {
+        if (!MatchesSearch(listing_[i], typed)) {
+            continue;
+        }
+        auto* item =
+            new QListWidgetItem(platform::FromFileText(listing_[i].SerialNumber), lstSerialNumber_);
+        item->setData(kListingIndexRole, static_cast<int>(i));
+        if (static_cast<int>(i) == keep) {
+            lstSerialNumber_->setCurrentItem(item);
+        }
     }
 }
 
@@ -210,7 +292,7 @@ bool frmCalibrationMain::SelectModel(const std::string& model) {
 
 void frmCalibrationMain::UpdateEditCaption() {
     const bool kit = IsKit(ModelOf(ModelText()));
-    btnEdit_->setText(kit ? QStringLiteral("Update") : QStringLiteral("Edit"));
+    btnEdit_->setText(kit ? QStringLiteral("&Update") : QStringLiteral("&Edit"));
 }
 
 void frmCalibrationMain::ShowAddMenu() {
@@ -287,13 +369,13 @@ bool frmCalibrationMain::ConfirmKitReplace(const std::string& chosen, const std:
 
 int frmCalibrationMain::SelectedIndex() {
     const QListWidgetItem* item = SelectedItem(lstSerialNumber_);
-    const int row = item != nullptr ? lstSerialNumber_->row(item) : -1;
-    if (ModelText().empty() || SerialText().empty() || row < 0 ||
-        static_cast<size_t>(row) >= listing_.size()) {
+    const int index = item != nullptr ? item->data(kListingIndexRole).toInt() : -1;
+    if (ModelText().empty() || SerialText().empty() || index < 0 ||
+        static_cast<size_t>(index) >= listing_.size()) {
         messages::Inform(this, kNothingSelected);
         return -1;
     }
-    return row;
+    return index;
 }
 
 void frmCalibrationMain::EditSelected() {

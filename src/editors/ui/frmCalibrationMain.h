@@ -16,6 +16,7 @@
 #include "store/CalStore.h"
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -38,7 +39,11 @@ protected:
 
 private:
     void RefreshModelList();
+    // Lists the chosen model's files again and shows those the search box finds.
     void RefreshSerialList();
+    // Shows the entries of listing_ the search box finds, the selected one
+    // kept selected when it is still shown.
+    void FillSerialList();
     // Selects the first model list entry equal to `model`; the selection
     // refreshes the serial list. False when the model is not listed.
     bool SelectModel(const std::string& model);
@@ -58,6 +63,8 @@ private:
 
     QLabel* Label1_ = nullptr;
     QListWidget* LstInstrment_ = nullptr;
+    QLabel* lblSearch_ = nullptr;
+    QLineEdit* txtSearch_ = nullptr;
     QListWidget* lstSerialNumber_ = nullptr;
     QPushButton* btnAdd_ = nullptr;
     QPushButton* btnEdit_ = nullptr;

@@ -40,6 +40,7 @@
 #include "support/ui_EditorWindow.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "support/ui_WhenModal.h"
+#include "widgets/Mnemonics.h"
 
 using platform::MessageRequest;
 using platform::MsgAnswer;
@@ -139,11 +140,12 @@ TEST_F(CalibrationMenuTest, WindowTextsAndListingOrder) {
     frmCalibrationMain& form = Open();
 
     EXPECT_EQ(form.windowTitle().toStdString(), "Calibration Data Menu - Norvale Vantrel");
-    EXPECT_EQ(form.findChild<QLabel*>("Label1")->text().toStdString(), "Current  Modules Lists");
-    EXPECT_EQ(Button("btnAdd")->text(), "Add");
-    EXPECT_EQ(Button("btnEdit")->text(), "Edit");
-    EXPECT_EQ(Button("btnDelete")->text(), "Delete");
-    EXPECT_EQ(Button("btnReturn")->text(), "Return to Main");
+    EXPECT_EQ(WithoutMnemonic(form.findChild<QLabel*>("Label1")->text()).toStdString(),
+              "Current  Modules Lists");
+    EXPECT_EQ(WithoutMnemonic(Button("btnAdd")->text()), "Add");
+    EXPECT_EQ(WithoutMnemonic(Button("btnEdit")->text()), "Edit");
+    EXPECT_EQ(WithoutMnemonic(Button("btnDelete")->text()), "Delete");
+    EXPECT_EQ(WithoutMnemonic(Button("btnReturn")->text()), "Return to Main");
 
     EXPECT_EQ(ModelTexts(), (Names{"AT50H", "KT500A", "PW20A", "XY99Z"}));
     EXPECT_EQ(form.ModelText(), "");
@@ -152,13 +154,13 @@ TEST_F(CalibrationMenuTest, WindowTextsAndListingOrder) {
     // The lower-case folder's files, in the folder's listing order.
     ClickModel("PW20A");
     EXPECT_EQ(SerialTexts(), (Names{"2702A00001", "2702A00002", "2702A00003"}));
-    EXPECT_EQ(Button("btnEdit")->text(), "Edit");
+    EXPECT_EQ(WithoutMnemonic(Button("btnEdit")->text()), "Edit");
     ClickModel("KT500A");
     EXPECT_EQ(SerialTexts(), Names{"KIT00005"});
-    EXPECT_EQ(Button("btnEdit")->text(), "Update");
+    EXPECT_EQ(WithoutMnemonic(Button("btnEdit")->text()), "Update");
     ClickModel("XY99Z");
     EXPECT_EQ(SerialTexts(), Names{"HAND7"});
-    EXPECT_EQ(Button("btnEdit")->text(), "Edit");
+    EXPECT_EQ(WithoutMnemonic(Button("btnEdit")->text()), "Edit");
     EXPECT_TRUE(dialogs_.messages().empty());
 }
 
@@ -174,7 +176,7 @@ TEST_F(CalibrationMenuTest, ClickingTheChosenModelAgainListsItsFilesAgain) {
     ClickModel("PW20A");
     EXPECT_EQ(SerialTexts(), (Names{"2702A00001", "2702A00002"}));
     EXPECT_EQ(form_->SerialText(), "");
-    EXPECT_EQ(Button("btnEdit")->text(), "Edit");
+    EXPECT_EQ(WithoutMnemonic(Button("btnEdit")->text()), "Edit");
 }
 
 TEST_F(CalibrationMenuTest, AddPopsUpTheMenuWithItsElevenEntries) {
@@ -421,7 +423,7 @@ TEST_F(CalibrationMenuTest, KitImportCopiesByteForByteReplacingWithoutAsking) {
     EXPECT_TRUE(dialogs_.messages().empty());
     EXPECT_EQ(ReadBytes(CalPath("KT500A/SN12345")), kit);
     EXPECT_EQ(form_->ModelText(), "KT500A");
-    EXPECT_EQ(Button("btnEdit")->text(), "Update");
+    EXPECT_EQ(WithoutMnemonic(Button("btnEdit")->text()), "Update");
     EXPECT_EQ(SerialTexts(), Names{"2702A12345"});
 }
 
@@ -496,7 +498,7 @@ TEST_F(CalibrationMenuTest, UpdateOnTheOtherKitAsksWithItsCaptionAndCancelCopies
     Open();
     ClickModel("KT500B");
     ClickSerial("B0001");
-    ASSERT_EQ(Button("btnEdit")->text(), "Update");
+    ASSERT_EQ(WithoutMnemonic(Button("btnEdit")->text()), "Update");
     dialogs_.AnswerOpenFile("");
     ClickButton(form_.get(), "btnEdit");
     ASSERT_EQ(dialogs_.fileRequests().size(), 1u);
