@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A link planted in a model folder that leads to a file outside the data
 // folders is not read by vantrel-cli: it is named on stderr as passed over,
 // and the exit status says not everything could be looked at.
