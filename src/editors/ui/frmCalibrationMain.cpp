@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "caldata/Models.h"
@@ -145,9 +146,16 @@ frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(btnDelete_);
     buttons->addStretch(1);
     buttons->addWidget(btnReturn_);
+    // Files of the model that could not be listed are not passed over in
+    // silence; the tip names each with the reason.
+    lblUnlisted_ = new QLabel(this);
+    lblUnlisted_->setObjectName(QStringLiteral("lblUnlisted"));
+    lblUnlisted_->setWordWrap(true);
+    lblUnlisted_->setVisible(false);
     auto* left = new QVBoxLayout;
     left->addWidget(Label1_);
     left->addLayout(lists, 1);
+    left->addWidget(lblUnlisted_);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
@@ -257,8 +265,21 @@ void frmCalibrationMain::RefreshSerialList() {
     const std::string model = ModelText();
     // No model selected: nothing to list (the calibration data directory
     // itself holds no calibration files).
+    std::vector<UnlistedFile> unlisted;
     listing_ = model.empty() ? std::vector<CalListEntry>()
-                             : ListCalFiles(ModelFolderPath(gCalibrationDir, model));
+                             : ListCalFiles(ModelFolderPath(gCalibrationDir, model), &unlisted);
+    QStringList why;
+    for (const UnlistedFile& file : unlisted) {
+        why << platform::FromPath(UnlistedText(file));
+    }
+    lblUnlisted_->setText(unlisted.empty()
+                              ? QString()
+                              : QString::number(unlisted.size()) +
+                                    (unlisted.size() == 1
+                                         ? QStringLiteral(" file could not be listed.")
+                                         : QStringLiteral(" files could not be listed.")));
+    lblUnlisted_->setToolTip(why.join(QLatin1Char('\n')));
+    lblUnlisted_->setVisible(!unlisted.empty());
     FillSerialList();
 }
 

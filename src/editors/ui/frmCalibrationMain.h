@@ -62,6 +62,7 @@ private:
     int SelectedIndex();
 
     QLabel* Label1_ = nullptr;
+    QLabel* lblUnlisted_ = nullptr;  // how many files the listing passed over
     QListWidget* LstInstrment_ = nullptr;
     QLabel* lblSearch_ = nullptr;
     QLineEdit* txtSearch_ = nullptr;
