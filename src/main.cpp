@@ -7,6 +7,7 @@
 
 #include "shell/ProductPicture.h"
 #include "shell/frmMain.h"
+#include "shell/frmSplash.h"
 #include "store/Globals.h"
 
 namespace {
@@ -59,9 +60,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vantrel"));
     QApplication::setDesktopFileName(QStringLiteral("vantrel"));
+    // The splash first, so the program shows at once; the window icon (which
+    // the desktop is handed at every size it offers) and the main window are
+    // made while it stands.
+    frmSplash splash;
+    splash.show();
+    QApplication::processEvents();
     QApplication::setWindowIcon(ProductIcon());
-
     frmMain mainWindow;
-    mainWindow.StartUp();
+    mainWindow.StartUp(&splash);
     return QApplication::exec();
 }

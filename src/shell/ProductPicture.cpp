@@ -2,8 +2,11 @@
 
 #include "shell/ProductPicture.h"
 
+#include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,10 +62,60 @@ QPixmap ProductPicture(int size, qreal devicePixelRatio) {
     return pixmap;
 }
 
-QIcon ProductIcon() {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(ProductPicture(size, 1.0));
+namespace {
+
+// The sizes the icon offers.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// Draws the picture at a size the first time it is asked for, and keeps it.
+class ProductIconEngine final : public QIconEngine {
+public:
+    // `size` in device-independent pixels.
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return Drawn(Side(size), 1.0);
     }
-    return icon;
+    // `size` in the screen's pixels, `scale` its pixel ratio.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
+        const qreal ratio = scale > 0 ? scale : 1.0;
+        return Drawn(std::max(1, qRound(Side(size) / ratio)), ratio);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        const qreal ratio =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, Drawn(Side(rect.size()), ratio));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return QSize(Side(size), Side(size));
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int size : kIconSizes) {
+            sizes.append(QSize(size, size));
+        }
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new ProductIconEngine(*this); }
+    QString key() const override { return QStringLiteral("vantrel-product"); }
+
+private:
+    static int Side(const QSize& size) {
+        return std::max(1, std::min(size.width(), size.height()));
+    }
+
+    QPixmap Drawn(int side, qreal ratio) {
+        const QString key = QString::number(side) + QLatin1Char('@') + QString::number(ratio);
+        auto it = drawn_.find(key);
+        if (it == drawn_.end()) {
+            it = drawn_.insert(key, ProductPicture(side, ratio));
+        }
+        return *it;
+    }
+
+    QHash<QString, QPixmap> drawn_;
+};
+
+}  // namespace
+
+QIcon ProductIcon() {
+    return QIcon(new ProductIconEngine);
 }

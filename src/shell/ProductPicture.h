@@ -12,5 +12,6 @@
 // a screen of the given device pixel ratio.
 QPixmap ProductPicture(int size, qreal devicePixelRatio);
 
-// The windows' icon: the picture at the sizes task bars and menus ask for.
+// The windows' icon: the picture at the sizes task bars and menus ask for,
+// each drawn when it is first asked for (then kept), not all at start-up.
 QIcon ProductIcon();

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "common/Dates.h"
 #include "common/Text.h"
@@ -169,16 +170,20 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     resize(sizeHint().expandedTo(QSize(600, 0)));
 }
 
-void frmMain::StartUp() {
+void frmMain::StartUp(frmSplash* shown) {
     hide();
     QApplication::processEvents();
     {
-        frmSplash splash;
-        splash.show();
+        std::optional<frmSplash> own;
+        frmSplash* splash = shown;
+        if (splash == nullptr) {
+            splash = &own.emplace();
+            splash->show();
+            QApplication::processEvents();
+        }
+        splash->StandUntil(1.0);
         QApplication::processEvents();
-        splash.Stand(1.0);
-        QApplication::processEvents();
-        splash.Unload();
+        splash->Unload();
     }
 
     setWindowTitle(platform::FromFileText(AppCaption()));

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class frmSplash;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -24,8 +25,10 @@ public:
 
     // The program's start: shows the splash for one second, fills in the
     // caption, the operating system line and the two folders from the
-    // settings file, then shows the main window.
-    void StartUp();
+    // settings file, then shows the main window. `splash`: one the program
+    // showed before it built this window (so the user sees it at once); the
+    // time since it was shown counts towards its second.
+    void StartUp(frmSplash* splash = nullptr);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

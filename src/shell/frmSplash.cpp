@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "platform/Clock.h"
@@ -76,6 +77,27 @@ void frmSplash::Stand(double seconds) {
         QApplication::processEvents();
         platform::CurrentClock().Pause(kPause);
     });
+}
+
+void frmSplash::StandUntil(double seconds) {
+    if (shownAt_ < 0) {
+        Stand(seconds);
+        return;
+    }
+    double shown = platform::CurrentClock().SecondsSinceMidnight() - shownAt_;
+    if (shown < 0) {
+        shown += 86400;  // shown before midnight
+    }
+    if (shown < seconds) {
+        Stand(seconds - shown);
+    }
+}
+
+void frmSplash::showEvent(QShowEvent* event) {
+    if (shownAt_ < 0) {
+        shownAt_ = platform::CurrentClock().SecondsSinceMidnight();
+    }
+    QWidget::showEvent(event);
 }
 
 void frmSplash::Unload() {

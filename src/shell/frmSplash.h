@@ -8,6 +8,7 @@
 
 class QLabel;
 class QCloseEvent;
+class QShowEvent;
 
 class frmSplash : public QWidget {
     Q_OBJECT
@@ -20,9 +21,13 @@ public:
     // Stands for `seconds` of the clock (WaitSeconds), handling window events
     // and pausing between readings of the clock rather than spinning.
     void Stand(double seconds);
+    // Stands until it has shown for `seconds` in all: the time since it was
+    // shown (the program built its main window meanwhile) counts.
+    void StandUntil(double seconds);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* Picture1;
@@ -30,4 +35,6 @@ private:
     QLabel* Label2;
     QLabel* lblRevision;
     bool unloading_ = false;
+    // The clock's reading when the splash was shown; negative before.
+    double shownAt_ = -1;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 
@@ -29,9 +30,21 @@ TEST(ProductPicture, HasThePixelsOfTheScreenItIsDrawnFor) {
 
 TEST(ProductPicture, IconOffersTheSizesDesktopsAskFor) {
     const QIcon icon = ProductIcon();
+    // The application's own screen scale (2 in the high_dpi_pictures run).
+    const qreal screen = qApp->devicePixelRatio();
     for (int size : {16, 32, 48, 256}) {
-        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+        // Drawn when asked for, at that size: the picture itself, not a
+        // scaled copy of another size.
+        const QPixmap drawn = icon.pixmap(QSize(size, size));
+        EXPECT_EQ(drawn.size(), QSize(size, size) * screen);
+        EXPECT_EQ(drawn.toImage(), ProductPicture(size, screen).toImage());
     }
+    // For a screen that scales by two: twice the pixels, drawn so.
+    const QPixmap sharp = icon.pixmap(QSize(32, 32), 2.0);
+    EXPECT_EQ(sharp.size(), QSize(64, 64));
+    EXPECT_EQ(sharp.toImage(), ProductPicture(32, 2.0).toImage());
 }
 
 TEST(SplashPicture, MatchesTheScreenScale) {

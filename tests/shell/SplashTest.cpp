@@ -53,6 +53,7 @@ TEST(SplashStand, WaitsTheSecondPausingBetweenReadingsAndHandlingEvents) {
         PausingClock clock(start);
         frmSplash splash;
         splash.show();
+        clock.readings = 0;  // the one reading of when it was shown
         bool eventHandled = false;
         QTimer::singleShot(0, [&] { eventHandled = splash.isVisible(); });
         splash.Stand(1.0);
@@ -63,6 +64,27 @@ TEST(SplashStand, WaitsTheSecondPausingBetweenReadingsAndHandlingEvents) {
         EXPECT_LE(clock.readings, clock.pauses + 3) << start;
         EXPECT_GE(clock.paused, 0.9) << start;
         EXPECT_TRUE(eventHandled) << start;
+        splash.Unload();
+    }
+}
+
+// Shown before the main window was built, the splash stands out the rest of
+// its second: the building counts, across midnight too, and once the second
+// is over it stands no more.
+TEST(SplashStand, UntilCountsTheTimeSinceItWasShown) {
+    for (double start : {36000.0, 86399.8}) {
+        PausingClock clock(start);
+        frmSplash splash;
+        splash.show();
+        clock.Pause(0.4);  // the main window being built
+        const double before = clock.elapsed;
+        splash.StandUntil(1.0);
+        EXPECT_GE(clock.elapsed - before, 0.58) << start;
+        EXPECT_LT(clock.elapsed - before, 0.65) << start;
+        clock.Pause(2.0);
+        const double after = clock.elapsed;
+        splash.StandUntil(1.0);
+        EXPECT_LT(clock.elapsed - after, 0.01) << start;
         splash.Unload();
     }
 }
