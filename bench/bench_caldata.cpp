@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Load and save of calibration files: full 51-row files of a power sensor
-// and a step attenuator, and 10,000-row files of every reader, each against
-// the floor of a plain POSIX open/read/close of the same bytes.
+// Load and save of calibration files, each against its floor in the same run:
+// - a load (51-row files of a power sensor and a step attenuator, 10,000-row
+//   files of every reader) against reading the same bytes and splitting each
+//   row line into its cells, the least any reader of the format does;
+// - a save of the 51-row files into a folder on a disk against writing the
+//   same bytes to a temporary file, fsync, rename and the folder's fsync.
 
 #include <benchmark/benchmark.h>
 
@@ -12,12 +15,17 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "Interleaved.h"
+#include "caldata/CalDataBase.h"
 #include "caldata/CalGrid.h"
 #include "caldata/cifCaldata.h"
 #include "common/NumberFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -110,97 +118,109 @@ ManyRowFiles& TheManyRowFiles() {
     return files;
 }
 
-// The true floor: open, read the whole file into a buffer, close.
-void PosixRead(benchmark::State& state, const std::string& path) {
-    std::string buffer(1 << 22, '\0');
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        size_t total = 0;
-        ssize_t got = 0;
-        while ((got = ::read(fd, buffer.data() + total, buffer.size() - total)) > 0) {
-            total += static_cast<size_t>(got);
-        }
-        ::close(fd);
-        benchmark::DoNotOptimize(total);
-        benchmark::DoNotOptimize(buffer.data());
-    }
-}
-
 Files& TheFiles() {
     static Files files;
     return files;
 }
 
-void Load(benchmark::State& state, const char* model, const std::string& path) {
-    for (auto _ : state) {
-        auto d = CreateCalData(model);
-        const bool ok = d->LoadCalibrationDataFromFile(path).ok;
-        benchmark::DoNotOptimize(ok);
-    }
-}
-
-// The floor: the same file's bytes read without parsing.
-void ReadBytes(benchmark::State& state, const std::string& path) {
-    for (auto _ : state) {
-        std::string bytes;
-        const bool ok = platform::ReadFileBytes(path, bytes).ok;
-        benchmark::DoNotOptimize(ok);
-        benchmark::DoNotOptimize(bytes.data());
-    }
-}
-
-void Save(benchmark::State& state, const char* model, const std::string& path) {
+void Load(const char* model, const std::string& path) {
     auto d = CreateCalData(model);
-    if (!d->LoadCalibrationDataFromFile(path).ok) {
-        state.SkipWithError("cannot load");
-        return;
+    Need(d->LoadCalibrationDataFromFile(path));
+    benchmark::DoNotOptimize(d.get());
+}
+
+// The floor of a load: the file's bytes read, every row line ("*...") split
+// into its cells (the row's cells as texts of their own, as any reader that
+// keeps them has them).
+void PlainSplit(const std::string& path) {
+    std::string bytes;
+    Need(platform::ReadFileBytes(path, bytes));
+    size_t cells = 0;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        const std::string_view line(bytes.data() + at, end - at);
+        if (!line.empty() && line[0] == '*') {
+            const std::vector<std::string> fields = SplitRowLine(line);
+            cells += fields.size();
+            benchmark::DoNotOptimize(fields.data());
+        }
+        at = end + 1;
     }
-    const std::string target = path + "_saved";
-    for (auto _ : state) {
-        const bool ok = d->SaveCalibrationDataToFile(target).ok;
-        benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(cells);
+}
+
+// The floor of a save: the same bytes to a temporary file beside the target,
+// fsync, close, rename over the target, fsync of the folder.
+void PlainReplace(const std::string& folder, const std::string& target, const std::string& bytes) {
+    const std::string temp = target + ".floor";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+        std::abort();
     }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) {
+        std::abort();
+    }
+    ::close(dir);
 }
 
-void BM_ReadBytesPW20A(benchmark::State& state) {
-    ReadBytes(state, TheFiles().pw20a);
-}
-void BM_LoadPW20A(benchmark::State& state) {
-    Load(state, "PW20A", TheFiles().pw20a);
-}
-void BM_SavePW20A(benchmark::State& state) {
-    Save(state, "PW20A", TheFiles().pw20a);
-}
-void BM_LoadAT50H(benchmark::State& state) {
-    Load(state, "AT50H", TheFiles().at50h);
-}
-void BM_SaveAT50H(benchmark::State& state) {
-    Save(state, "AT50H", TheFiles().at50h);
+void LoadPair(benchmark::State& state, const char* model, const std::string& path, double goal) {
+    bench::Interleave(
+        state, [&] { Load(model, path); }, [&] { PlainSplit(path); }, goal);
 }
 
-#define VANTREL_MANY_ROWS(MODEL, FIELD)                               \
-    void BM_PosixRead10k##MODEL(benchmark::State& state) {            \
-        PosixRead(state, TheManyRowFiles().FIELD);                    \
-    }                                                                 \
-    void BM_Load10k##MODEL(benchmark::State& state) {                 \
-        Load(state, #MODEL, TheManyRowFiles().FIELD);                 \
-    }                                                                 \
-    BENCHMARK(BM_PosixRead10k##MODEL)->Unit(benchmark::kMicrosecond); \
-    BENCHMARK(BM_Load10k##MODEL)->Unit(benchmark::kMicrosecond)
-
-VANTREL_MANY_ROWS(PW20A, pw20a);
-VANTREL_MANY_ROWS(AT50H, at50h);
-VANTREL_MANY_ROWS(CS300A, cs300a);
-VANTREL_MANY_ROWS(RS400A, rs400a);
-
-void BM_PosixReadPW20A(benchmark::State& state) {
-    PosixRead(state, TheFiles().pw20a);
+void SavePair(benchmark::State& state, const char* model, const std::string& source) {
+    auto d = CreateCalData(model);
+    Need(d->LoadCalibrationDataFromFile(source));
+    const std::string folder = bench::DiskFolder();
+    const std::string target = platform::JoinPath(folder, std::string("SN") + model);
+    const std::string floorTarget = target + "-floor";
+    const std::string bytes = static_cast<const CalDataBase&>(*d).FileContents();
+    bench::Interleave(
+        state, [&] { Need(d->SaveCalibrationDataToFile(target)); },
+        [&] { PlainReplace(folder, floorTarget, bytes); });
 }
-BENCHMARK(BM_PosixReadPW20A);
-BENCHMARK(BM_ReadBytesPW20A);
-BENCHMARK(BM_LoadPW20A);
-BENCHMARK(BM_SavePW20A);
-BENCHMARK(BM_LoadAT50H);
-BENCHMARK(BM_SaveAT50H);
+
+// Every model's load at most twice its floor.
+constexpr double kLoadGoal = 2.0;
+
+void BM_Load_PW20A_51(benchmark::State& state) {
+    LoadPair(state, "PW20A", TheFiles().pw20a, 0);
+}
+void BM_Load_AT50H_51(benchmark::State& state) {
+    LoadPair(state, "AT50H", TheFiles().at50h, 0);
+}
+void BM_Load_PW20A_10000(benchmark::State& state) {
+    LoadPair(state, "PW20A", TheManyRowFiles().pw20a, kLoadGoal);
+}
+void BM_Load_AT50H_10000(benchmark::State& state) {
+    LoadPair(state, "AT50H", TheManyRowFiles().at50h, kLoadGoal);
+}
+void BM_Load_CS300A_10000(benchmark::State& state) {
+    LoadPair(state, "CS300A", TheManyRowFiles().cs300a, kLoadGoal);
+}
+void BM_Load_RS400A_10000(benchmark::State& state) {
+    LoadPair(state, "RS400A", TheManyRowFiles().rs400a, kLoadGoal);
+}
+void BM_Save_PW20A_51(benchmark::State& state) {
+    SavePair(state, "PW20A", TheFiles().pw20a);
+}
+void BM_Save_AT50H_51(benchmark::State& state) {
+    SavePair(state, "AT50H", TheFiles().at50h);
+}
+
+VANTREL_PAIR(BM_Load_PW20A_51);
+VANTREL_PAIR(BM_Load_AT50H_51);
+VANTREL_PAIR(BM_Load_PW20A_10000);
+VANTREL_PAIR(BM_Load_AT50H_10000);
+VANTREL_PAIR(BM_Load_CS300A_10000);
+VANTREL_PAIR(BM_Load_RS400A_10000);
+VANTREL_PAIR(BM_Save_PW20A_51);
+VANTREL_PAIR(BM_Save_AT50H_51);
 
 }  // namespace

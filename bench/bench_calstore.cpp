@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The calibration data store against the true floor, plain POSIX calls on the
-// same files:
-// - listing a model folder of 51 and of 5,000 power sensor files (51 rows
-//   each) against readdir plus open/read/close of every file;
+// The calibration data store against its floor, plain system calls on the
+// same files, interleaved in one run (bench/Interleaved.h), on a folder on a
+// disk (VANTREL_BENCH_DIR, or beside the program):
+// - a 51-row save into a model folder of 51 and of 50,000 files against
+//   writing the same bytes to a temporary file beside the target, fsync,
+//   close, rename over the target and fsync of the folder: what every safe
+//   replacement must do, so a save must not grow with the folder;
+// - listing a model folder of 51 and of 50,000 files against readdir plus
+//   openat, read of the first 1024 bytes and close of every file (the header
+//   is all the listing reads);
 // - listing the model folders of a calibration directory in which one model
 //   holds 20,000 files, against readdir of the top folder plus, for each
 //   model folder, opening it and reading up to its first entry;
-// - saving a 10,000-row calibration file against writing the same bytes to
-//   a temporary file, fdatasync and rename.
+// - saving a 10,000-row file against the same floor as the 51-row save.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -15,14 +20,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
+#include "caldata/CalDataBase.h"
 #include "caldata/cifCaldata.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
@@ -46,7 +52,7 @@ std::string PowerSensorFile(const std::string& serial, int rows) {
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
         std::perror(path.c_str());
         std::abort();
@@ -54,83 +60,130 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     ::close(fd);
 }
 
-std::string TempPath(const QTemporaryDir& dir) {
-    return QFile::encodeName(dir.path()).toStdString();
-}
-
-// A model folder of `files` PW20A files of 51 rows each, made once per size.
-class ModelFolder {
-public:
-    explicit ModelFolder(int files) {
-        folder_ = platform::JoinPath(TempPath(dir_), "PW20A");
-        ::mkdir(folder_.c_str(), 0755);
+// A PW20A model folder of `files` files of 51 rows each on the disk folder,
+// made once per size.
+const std::string& ModelFolder(int files) {
+    static std::map<int, std::string> made;
+    auto it = made.find(files);
+    if (it == made.end()) {
+        const std::string folder =
+            platform::JoinPath(bench::DiskFolder(), "PW20A-" + std::to_string(files));
+        ::mkdir(folder.c_str(), 0755);
         for (int i = 0; i < files; ++i) {
             char serial[16];
-            std::snprintf(serial, sizeof serial, "2702A%05d", i);
-            WriteFile(platform::JoinPath(folder_, "SN" + std::string(serial).substr(5)),
-                      PowerSensorFile(serial, 51));
+            std::snprintf(serial, sizeof serial, "27%03dA%05d", i / 100000, i % 100000);
+            char name[16];
+            std::snprintf(name, sizeof name, "SN%05d", i);
+            WriteFile(platform::JoinPath(folder, name), PowerSensorFile(serial, 51));
         }
+        ::sync();
+        it = made.emplace(files, folder).first;
     }
-    const std::string& folder() const { return folder_; }
-
-private:
-    QTemporaryDir dir_;
-    std::string folder_;
-};
-
-ModelFolder& Folder(int files) {
-    static ModelFolder small(51);
-    static ModelFolder large(5000);
-    return files == 51 ? small : large;
+    return it->second;
 }
 
-void BM_ListSerialFiles(benchmark::State& state) {
-    const int files = static_cast<int>(state.range(0));
-    const std::string& folder = Folder(files).folder();
-    for (auto _ : state) {
-        if (ListSerialFiles(folder) != files) {
-            state.SkipWithError("wrong count");
-            break;
-        }
-        benchmark::DoNotOptimize(gCalList.data());
+// The floor of every replacement: the bytes to a temporary file beside the
+// target, fsync, close, rename over the target, fsync of the folder.
+void PlainReplace(const std::string& folder, const std::string& target, const std::string& bytes) {
+    const std::string temp = target + ".floor";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+        std::abort();
     }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) {
+        std::abort();
+    }
+    ::close(dir);
 }
-BENCHMARK(BM_ListSerialFiles)->Arg(51)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// The floor: readdir, then open, read to the end and close every file.
-void BM_PosixReadFloor(benchmark::State& state) {
-    const std::string& folder = Folder(static_cast<int>(state.range(0))).folder();
-    char buffer[65536];
-    for (auto _ : state) {
-        size_t total = 0;
-        DIR* dir = ::opendir(folder.c_str());
-        while (const dirent* e = ::readdir(dir)) {
-            if (e->d_name[0] == '.') {
-                continue;
+// A save of a `rows`-row PW20A file into a model folder of `files` files
+// against the plain replacement of the same bytes in the same folder.
+void SavePair(benchmark::State& state, int files, int rows, double goal) {
+    const std::string& folder = ModelFolder(files);
+    const std::string source = platform::JoinPath(bench::DiskFolder(), "source");
+    WriteFile(source, PowerSensorFile("2702A99999", rows));
+    const std::unique_ptr<cifCaldata> data = CreateCalData("PW20A");
+    Need(data->LoadCalibrationDataFromFile(source));
+    const std::string target = platform::JoinPath(folder, "SN99999");
+    const std::string floorTarget = platform::JoinPath(folder, "SN99998");
+    const std::string bytes = static_cast<const CalDataBase&>(*data).FileContents();
+    bench::Interleave(
+        state, [&] { Need(data->SaveCalibrationDataToFile(target)); },
+        [&] { PlainReplace(folder, floorTarget, bytes); }, goal);
+    ::unlink(target.c_str());
+    ::unlink(floorTarget.c_str());
+}
+
+// The floor of a listing: readdir, then openat, one read of the first 1024
+// bytes and close of every file.
+void PlainHeaderRead(const std::string& folder) {
+    char buffer[1024];
+    size_t total = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') {
+            continue;
+        }
+        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        total += n > 0 ? static_cast<size_t>(n) : 0;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    benchmark::DoNotOptimize(total);
+}
+
+void ListPair(benchmark::State& state, int files, double goal) {
+    const std::string& folder = ModelFolder(files);
+    bench::Interleave(
+        state,
+        [&] {
+            if (ListSerialFiles(folder) != files) {
+                std::abort();
             }
-            const std::string path = folder + "/" + e->d_name;
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            ssize_t n;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-                total += static_cast<size_t>(n);
-            }
-            ::close(fd);
-        }
-        ::closedir(dir);
-        benchmark::DoNotOptimize(total);
-    }
+            benchmark::DoNotOptimize(gCalList.data());
+        },
+        [&] { PlainHeaderRead(folder); }, goal);
 }
-BENCHMARK(BM_PosixReadFloor)->Arg(51)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Goals: a save within 1.3 times its floor however full the folder, the
+// listing within 1.15 times.
+constexpr double kSaveGoal = 1.3;
+constexpr double kListGoal = 1.15;
+
+void BM_Save_51Rows_In51Files(benchmark::State& state) {
+    SavePair(state, 51, 51, kSaveGoal);
+}
+void BM_Save_51Rows_In50000Files(benchmark::State& state) {
+    SavePair(state, 50000, 51, kSaveGoal);
+}
+void BM_Save_10000Rows_In51Files(benchmark::State& state) {
+    SavePair(state, 51, 10000, 0);
+}
+void BM_List_51Files(benchmark::State& state) {
+    ListPair(state, 51, kListGoal);
+}
+void BM_List_50000Files(benchmark::State& state) {
+    ListPair(state, 50000, kListGoal);
+}
+VANTREL_PAIR(BM_Save_51Rows_In51Files);
+VANTREL_PAIR(BM_Save_51Rows_In50000Files);
+VANTREL_PAIR(BM_Save_10000Rows_In51Files);
+VANTREL_PAIR(BM_List_51Files);
+VANTREL_PAIR(BM_List_50000Files);
 
 // Eleven model folders, one of them holding 20,000 files, one empty.
-class CalibrationDir {
-public:
-    CalibrationDir() {
-        root_ = TempPath(dir_);
+const std::string& CalibrationDir() {
+    static const std::string root = [] {
+        const std::string dir = platform::JoinPath(bench::DiskFolder(), "cal");
+        ::mkdir(dir.c_str(), 0755);
         const char* models[] = {"KT500A", "KT500B", "CS300A", "CS300C", "RS400A", "PW10D",
                                 "PW20A",  "PW30A",  "PW10A",  "AT50G",  "AT50H"};
         for (const char* model : models) {
-            const std::string folder = platform::JoinPath(root_, model);
+            const std::string folder = platform::JoinPath(dir, model);
             ::mkdir(folder.c_str(), 0755);
             if (std::strcmp(model, "AT50H") == 0) {
                 continue;  // empty
@@ -142,159 +195,49 @@ public:
                 WriteFile(platform::JoinPath(folder, name), "#MODEL_NO : x\r\n");
             }
         }
-    }
-    const std::string& root() const { return root_; }
-
-private:
-    QTemporaryDir dir_;
-    std::string root_;
-};
-
-CalibrationDir& Models() {
-    static CalibrationDir dir;
-    return dir;
+        return dir;
+    }();
+    return root;
 }
-
-void BM_ListSubFolders(benchmark::State& state) {
-    const std::string& root = Models().root();
-    std::vector<std::string> names;
-    for (auto _ : state) {
-        ListSubFolders(root, names);
-        benchmark::DoNotOptimize(names.data());
-    }
-    if (names.size() != 11) {
-        state.SkipWithError("wrong count");
-    }
-}
-BENCHMARK(BM_ListSubFolders)->Unit(benchmark::kMicrosecond);
 
 // The floor: readdir of the top folder, and for each model folder opening it
 // and reading up to its first entry.
-void BM_ReaddirFloor(benchmark::State& state) {
-    const std::string& root = Models().root();
-    for (auto _ : state) {
-        int nonEmpty = 0;
-        DIR* top = ::opendir(root.c_str());
-        while (const dirent* e = ::readdir(top)) {
-            if (e->d_name[0] == '.') {
-                continue;
+void PlainSubFolders(const std::string& root) {
+    int nonEmpty = 0;
+    DIR* top = ::opendir(root.c_str());
+    while (const dirent* e = ::readdir(top)) {
+        if (e->d_name[0] == '.') {
+            continue;
+        }
+        DIR* model = ::opendir((root + "/" + e->d_name).c_str());
+        if (model == nullptr) {
+            continue;
+        }
+        while (const dirent* f = ::readdir(model)) {
+            if (f->d_name[0] != '.') {
+                ++nonEmpty;
+                break;
             }
-            DIR* model = ::opendir((root + "/" + e->d_name).c_str());
-            if (model == nullptr) {
-                continue;
+        }
+        ::closedir(model);
+    }
+    ::closedir(top);
+    benchmark::DoNotOptimize(nonEmpty);
+}
+
+void BM_ListSubFolders(benchmark::State& state) {
+    const std::string& root = CalibrationDir();
+    std::vector<std::string> names;
+    bench::Interleave(
+        state,
+        [&] {
+            ListSubFolders(root, names);
+            if (names.size() != 11) {
+                std::abort();
             }
-            while (const dirent* f = ::readdir(model)) {
-                if (f->d_name[0] != '.') {
-                    ++nonEmpty;
-                    break;
-                }
-            }
-            ::closedir(model);
-        }
-        ::closedir(top);
-        benchmark::DoNotOptimize(nonEmpty);
-    }
+        },
+        [&] { PlainSubFolders(root); });
 }
-BENCHMARK(BM_ReaddirFloor)->Unit(benchmark::kMicrosecond);
-
-// A PW20A object holding 10,000 rows, and where it is saved.
-class BigSave {
-public:
-    BigSave() : data_(CreateCalData("PW20A")) {
-        const std::string source = platform::JoinPath(TempPath(dir_), "source");
-        WriteFile(source, PowerSensorFile("2702A12345", 10000));
-        if (!data_->LoadCalibrationDataFromFile(source)) {
-            std::abort();
-        }
-        target_ = platform::JoinPath(TempPath(dir_), "SN12345");
-        if (!data_->SaveCalibrationDataToFile(target_)) {
-            std::abort();
-        }
-        std::string bytes;
-        if (!platform::ReadFileBytes(target_, bytes)) {
-            std::abort();
-        }
-        bytes_ = bytes;
-        floorTarget_ = platform::JoinPath(TempPath(dir_), "SN54321");
-    }
-    cifCaldata& data() { return *data_; }
-    const std::string& target() const { return target_; }
-    const std::string& bytes() const { return bytes_; }
-    const std::string& floorTarget() const { return floorTarget_; }
-
-private:
-    QTemporaryDir dir_;
-    std::unique_ptr<cifCaldata> data_;
-    std::string target_;
-    std::string bytes_;
-    std::string floorTarget_;
-};
-
-BigSave& Big() {
-    static BigSave big;
-    return big;
-}
-
-void BM_Save10000Rows(benchmark::State& state) {
-    BigSave& big = Big();
-    for (auto _ : state) {
-        if (!big.data().SaveCalibrationDataToFile(big.target())) {
-            state.SkipWithError("save failed");
-            break;
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(big.bytes().size()));
-}
-BENCHMARK(BM_Save10000Rows)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// The replacement alone, with the bytes the save writes (no formatting).
-void BM_Replace10000Rows(benchmark::State& state) {
-    BigSave& big = Big();
-    for (auto _ : state) {
-        if (!platform::ReplaceFileContents(big.target(), big.bytes())) {
-            state.SkipWithError("replace failed");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_Replace10000Rows)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// The floor: the same bytes to a temporary file, fdatasync, close, rename.
-void BM_SaveFloor10000Rows(benchmark::State& state) {
-    BigSave& big = Big();
-    const std::string temp = big.floorTarget() + ".tmp";
-    for (auto _ : state) {
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        const ssize_t n = ::write(fd, big.bytes().data(), big.bytes().size());
-        ::fdatasync(fd);
-        ::close(fd);
-        ::rename(temp.c_str(), big.floorTarget().c_str());
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(big.bytes().size()));
-}
-BENCHMARK(BM_SaveFloor10000Rows)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// The floor with the folder synced after the rename, which a replacement
-// needs for the rename itself to survive a power cut.
-void BM_SaveFloorWithFolderSync10000Rows(benchmark::State& state) {
-    BigSave& big = Big();
-    const std::string temp = big.floorTarget() + ".tmp";
-    const std::string folder = big.floorTarget().substr(0, big.floorTarget().rfind('/'));
-    for (auto _ : state) {
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        const ssize_t n = ::write(fd, big.bytes().data(), big.bytes().size());
-        ::fdatasync(fd);
-        ::close(fd);
-        ::rename(temp.c_str(), big.floorTarget().c_str());
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-        ::fsync(dir);
-        ::close(dir);
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_SaveFloorWithFolderSync10000Rows)->Unit(benchmark::kMicrosecond)->UseRealTime();
+VANTREL_PAIR(BM_ListSubFolders);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening a station of 200 instrument records and listing 1,000 stations,
-// each against the floor of plain POSIX calls on the same folders and files
-// (readdir, and open/read/close of every record's bytes, nothing parsed).
+// The station data against plain system calls on the same folders and files,
+// interleaved in one run (bench/Interleaved.h): opening a station of 200
+// records (its files listed by name, none read: readdir), reading all of its
+// records, listing 1,000 stations, parsing one record and writing the
+// station index (on a disk folder, against the plain replacement).
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -14,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Need.h"
+#include "Interleaved.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "station/StationFolders.h"
@@ -105,102 +107,101 @@ size_t ReadRaw(const std::string& path, std::string& buffer) {
     return total;
 }
 
-// Opening a station: its record files listed and every record read.
+// Opening a station in the instrument editor lists its record files by name
+// and reads none of them; the floor is readdir of the same folder.
 void BM_OpenStation200(benchmark::State& state) {
     const std::string& folder = Tree().big();
-    for (auto _ : state) {
-        const std::vector<std::string> files = ListInstrumentFiles(folder);
-        if (files.size() != kRecords) {
-            state.SkipWithError("wrong count");
-            break;
-        }
-        for (const std::string& f : files) {
-            InstrumentRecord r;
-            LoadInstrumentRecord(platform::JoinPath(folder, f), r);
-            benchmark::DoNotOptimize(r.CalData.data());
-        }
-    }
+    bench::Interleave(
+        state,
+        [&] {
+            if (ListInstrumentFiles(folder).size() != kRecords) {
+                std::abort();
+            }
+        },
+        [&] { benchmark::DoNotOptimize(ReadDirNames(folder)); });
 }
-BENCHMARK(BM_OpenStation200);
+VANTREL_PAIR(BM_OpenStation200);
 
-// The floor: readdir and the bytes of every record file.
-void BM_RawStation200(benchmark::State& state) {
+// Every record of the station read (what the due list and the station
+// checks do) against readdir and the bytes of every record file.
+void BM_ReadStationRecords200(benchmark::State& state) {
     const std::string& folder = Tree().big();
     std::string buffer(4096, '\0');
-    for (auto _ : state) {
-        size_t total = 0;
-        for (const std::string& f : ReadDirNames(folder)) {
-            total += ReadRaw(folder + "/" + f, buffer);
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    bench::Interleave(
+        state,
+        [&] {
+            for (const std::string& f : ListInstrumentFiles(folder)) {
+                InstrumentRecord r;
+                benchmark::DoNotOptimize(LoadInstrumentRecord(platform::JoinPath(folder, f), r));
+            }
+        },
+        [&] {
+            size_t total = 0;
+            for (const std::string& f : ReadDirNames(folder)) {
+                total += ReadRaw(folder + "/" + f, buffer);
+            }
+            benchmark::DoNotOptimize(total);
+        });
 }
-BENCHMARK(BM_RawStation200);
+VANTREL_PAIR(BM_ReadStationRecords200);
 
-// The editor's list alone: the record files' names in listing order.
-void BM_ListInstrumentFiles200(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ListInstrumentFiles(Tree().big()));
-    }
-}
-BENCHMARK(BM_ListInstrumentFiles200);
-
-// The station list of 1,000 stations.
+// The station list of 1,000 stations against readdir of the same folder.
 void BM_ListStations1000(benchmark::State& state) {
     const std::string& folder = Tree().many();
-    for (auto _ : state) {
-        const std::vector<std::string> names = ListStations(folder);
-        if (names.size() != kStations) {
-            state.SkipWithError("wrong count");
-            break;
-        }
-        benchmark::DoNotOptimize(names.data());
-    }
+    bench::Interleave(
+        state,
+        [&] {
+            if (ListStations(folder).size() != kStations) {
+                std::abort();
+            }
+        },
+        [&] { benchmark::DoNotOptimize(ReadDirNames(folder)); });
 }
-BENCHMARK(BM_ListStations1000);
+VANTREL_PAIR(BM_ListStations1000);
 
-// The floor: readdir of the same folder.
-void BM_RawReadDir1000(benchmark::State& state) {
-    const std::string& folder = Tree().many();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadDirNames(folder));
-    }
-}
-BENCHMARK(BM_RawReadDir1000);
-
-// Return of the station list: the station directory's index of 1,000 names.
-void BM_WriteStationIndex1000(benchmark::State& state) {
-    const std::vector<std::string> names = ListStations(Tree().many());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(WriteStationIndex(Tree().many(), names).ok);
-    }
-}
-BENCHMARK(BM_WriteStationIndex1000);
-
-}  // namespace
-
-namespace {
-
-// Reading one record's bytes, parsing only.
+// One record parsed from its bytes against reading those bytes.
 void BM_ParseRecord(benchmark::State& state) {
-    std::string bytes;
-    Need(platform::ReadFileBytes(platform::JoinPath(Tree().big(), "MD000A"), bytes));
-    for (auto _ : state) {
-        InstrumentRecord r;
-        ReadInstrumentRecord(bytes, r);
-        benchmark::DoNotOptimize(r.CalData.data());
-    }
-}
-BENCHMARK(BM_ParseRecord);
-
-void BM_ReadFileBytes(benchmark::State& state) {
     const std::string path = platform::JoinPath(Tree().big(), "MD000A");
     std::string bytes;
-    for (auto _ : state) {
-        Need(platform::ReadFileBytes(path, bytes));
-        benchmark::DoNotOptimize(bytes.data());
-    }
+    Need(platform::ReadFileBytes(path, bytes));
+    std::string buffer(4096, '\0');
+    bench::Interleave(
+        state,
+        [&] {
+            InstrumentRecord r;
+            ReadInstrumentRecord(bytes, r);
+            benchmark::DoNotOptimize(r.CalData.data());
+        },
+        [&] { benchmark::DoNotOptimize(ReadRaw(path, buffer)); });
 }
-BENCHMARK(BM_ReadFileBytes);
+VANTREL_PAIR(BM_ParseRecord);
+
+// The station index of 1,000 names written (Return of the station list)
+// against the plain replacement of the same bytes.
+void BM_WriteStationIndex1000(benchmark::State& state) {
+    const std::string folder = bench::DiskFolder();
+    const std::vector<std::string> names = ListStations(Tree().many());
+    std::string bytes;
+    for (const std::string& n : names) {
+        bytes += n + "\r\n";
+    }
+    const std::string floorTarget = platform::JoinPath(folder, "INDEX-floor");
+    bench::Interleave(
+        state, [&] { Need(WriteStationIndex(folder, names)); },
+        [&] {
+            const std::string temp = floorTarget + ".tmp";
+            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0 ||
+                ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+                ::fsync(fd) != 0 || ::close(fd) != 0 ||
+                ::rename(temp.c_str(), floorTarget.c_str()) != 0) {
+                std::abort();
+            }
+            const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::fsync(dir);
+            ::close(dir);
+        });
+}
+VANTREL_PAIR(BM_WriteStationIndex1000);
 
 }  // namespace

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening the single-table editor, offscreen and without the modal show:
-// - on a full table (51 points), beside its floor: the empty form's
-//   construction plus the bare load of the same file by the data object;
-// - the grid fill of a 10,000-row table, beside the bare load of that file;
-// - a plain POSIX read of the same bytes and a bare Qt dialog, for scale;
-// - the splash's one-second stand on the host's clock: its CPU time beside a
-//   wait that spins.
+// The single-table editor, offscreen and without the modal show, each against
+// its floor in the same run (bench/Interleaved.h):
+// - opening it on a full table (51 points) and on 10,000 rows against the
+//   least it must do: build its window and have the data object read the
+//   file;
+// - filling a new grid with a loaded 10,000-row table, as opening does,
+//   against a new table view over the least model serving the same texts;
+// - the splash standing for a fifth of a second: its processor time against
+//   that of an event loop waiting on a timer as long.
 
 #include <benchmark/benchmark.h>
 
@@ -15,14 +17,19 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
+#include "UiFloor.h"
+#include "caldata/CalGrid.h"
 #include "caldata/cifCaldata.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmCalDataInput.h"
@@ -93,121 +100,90 @@ bool WriteFiles(Fixture& f) {
            platform::SaveTextLines(f.pw20a10k, big).ok;
 }
 
-void LoadFile(benchmark::State& state, const char* model, const std::string& path) {
-    for (auto _ : state) {
-        std::unique_ptr<cifCaldata> data = CreateCalData(model);
-        benchmark::DoNotOptimize(data->LoadCalibrationDataFromFile(path));
-    }
+void Load(const char* model, const std::string& path) {
+    std::unique_ptr<cifCaldata> data = CreateCalData(model);
+    Need(data->LoadCalibrationDataFromFile(path));
 }
 
-void OpenEditor(benchmark::State& state, const char* model, const std::string& path) {
+void OpenPair(benchmark::State& state, const char* model, const std::string& path) {
     CalListEntry entry;
     entry.Path = path;
-    gCalList = {entry};
-    for (auto _ : state) {
-        frmCalDataInput form;
-        if (!form.PrepareDat(0, model)) {
-            state.SkipWithError("the editor did not open");
-            break;
-        }
-        benchmark::DoNotOptimize(form.Grid());
-    }
+    bench::Interleave(
+        state,
+        [&] {
+            frmCalDataInput form;
+            if (!form.Prepare(model, &entry)) {
+                std::abort();
+            }
+            benchmark::DoNotOptimize(form.Grid());
+        },
+        [&] {
+            frmCalDataInput form;
+            Load(model, path);
+            benchmark::DoNotOptimize(form.Grid());
+        });
 }
 
-// The floor of reading: open, read and close the file with plain POSIX calls.
-void PosixRead(benchmark::State& state, const std::string& path) {
-    std::vector<char> buf(1 << 16);
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        ssize_t n = 0;
-        while ((n = ::read(fd, buf.data(), buf.size())) > 0) {
-            benchmark::DoNotOptimize(buf.data());
-        }
-        ::close(fd);
-    }
-}
-
-// The loaded table into a grid of its own, as opening the editor does.
-void FillGrid(benchmark::State& state, const char* model, const std::string& path) {
+// The loaded table into a new grid, as opening the editor does.
+void FillPair(benchmark::State& state, const char* model, const std::string& path) {
     std::unique_ptr<cifCaldata> data = CreateCalData(model);
-    if (!data->LoadCalibrationDataFromFile(path).ok) {
-        state.SkipWithError("the file did not load");
-        return;
+    Need(data->LoadCalibrationDataFromFile(path));
+    MemoryGrid texts(2);
+    data->GetCalData(0, texts);
+    std::vector<std::string> cells;
+    for (int r = 0; r < texts.Rows(); ++r) {
+        for (int c = 0; c < texts.Cols(); ++c) {
+            cells.push_back(texts.TextMatrix(r, c));
+        }
     }
-    TableGrid grid;
-    for (auto _ : state) {
-        data->GetCalData(0, grid);
-        // The view learns of the rows too.
-        benchmark::DoNotOptimize(grid.View()->model()->rowCount());
-    }
+    const int cols = texts.Cols();
+    bench::Interleave(
+        state,
+        [&] {
+            TableGrid grid;
+            data->GetCalData(0, grid);
+            benchmark::DoNotOptimize(grid.View()->model()->rowCount());
+        },
+        [&] { bench::PlainTable(cols, cells); });
 }
 
-void BM_PosixRead_PW20A_51(benchmark::State& s) {
-    PosixRead(s, gFixture->pw20a);
-}
-void BM_PosixRead_PW20A_10000(benchmark::State& s) {
-    PosixRead(s, gFixture->pw20a10k);
-}
-void BM_LoadFile_PW20A_10000(benchmark::State& s) {
-    LoadFile(s, "PW20A", gFixture->pw20a10k);
-}
-void BM_FillGrid_PW20A_10000(benchmark::State& s) {
-    FillGrid(s, "PW20A", gFixture->pw20a10k);
-}
-void BM_OpenEditor_PW20A_10000(benchmark::State& s) {
-    OpenEditor(s, "PW20A", gFixture->pw20a10k);
-}
-void BM_BareDialog(benchmark::State& state) {
-    for (auto _ : state) {
-        QDialog dialog;
-        benchmark::DoNotOptimize(&dialog);
-    }
-}
-void BM_EmptyForm(benchmark::State& state) {
-    for (auto _ : state) {
-        frmCalDataInput form;
-        benchmark::DoNotOptimize(form.Grid());
-    }
-}
-void BM_SplashStand(benchmark::State& state) {
-    frmSplash splash;
-    splash.show();
-    for (auto _ : state) {
-        splash.Stand(1.0);
-    }
-    splash.Unload();
-}
-void BM_SpinningWait(benchmark::State& state) {
-    for (auto _ : state) {
-        WaitSeconds(1.0);
-    }
-}
-void BM_LoadFile_PW20A_51(benchmark::State& s) {
-    LoadFile(s, "PW20A", gFixture->pw20a);
-}
 void BM_OpenEditor_PW20A_51(benchmark::State& s) {
-    OpenEditor(s, "PW20A", gFixture->pw20a);
-}
-void BM_LoadFile_AT50G_51(benchmark::State& s) {
-    LoadFile(s, "AT50G", gFixture->at50g);
+    OpenPair(s, "PW20A", gFixture->pw20a);
 }
 void BM_OpenEditor_AT50G_51(benchmark::State& s) {
-    OpenEditor(s, "AT50G", gFixture->at50g);
+    OpenPair(s, "AT50G", gFixture->at50g);
+}
+void BM_OpenEditor_PW20A_10000(benchmark::State& s) {
+    OpenPair(s, "PW20A", gFixture->pw20a10k);
+}
+void BM_FillGrid_PW20A_10000(benchmark::State& s) {
+    FillPair(s, "PW20A", gFixture->pw20a10k);
+}
+// What the splash costs while it stands: processor time, against an event
+// loop that waits on a timer for as long.
+void BM_SplashStand_Cpu(benchmark::State& state) {
+    frmSplash splash;
+    splash.show();
+    bench::Rounds rounds;
+    rounds.rounds = 5;
+    rounds.sideSeconds = 0;
+    rounds.cpuTime = true;
+    bench::Interleave(
+        state, [&] { splash.Stand(0.2); },
+        [] {
+            QEventLoop loop;
+            QTimer::singleShot(200, &loop, &QEventLoop::quit);
+            loop.exec();
+        },
+        0, rounds);
+    splash.Unload();
 }
 
-BENCHMARK(BM_PosixRead_PW20A_51)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareDialog)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EmptyForm)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadFile_PW20A_51)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenEditor_PW20A_51)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadFile_AT50G_51)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenEditor_AT50G_51)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PosixRead_PW20A_10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadFile_PW20A_10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FillGrid_PW20A_10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenEditor_PW20A_10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SplashStand)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SpinningWait)->Unit(benchmark::kMillisecond)->Iterations(2);
+VANTREL_PAIR(BM_OpenEditor_PW20A_51);
+VANTREL_PAIR(BM_OpenEditor_AT50G_51);
+VANTREL_PAIR(BM_OpenEditor_PW20A_10000);
+VANTREL_PAIR(BM_FillGrid_PW20A_10000);
+VANTREL_PAIR(BM_SplashStand_Cpu);
 
 }  // namespace
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tabbed editor on a resistor set file whose seven pages are all full
-// (51 rows each), offscreen and without the modal show:
+// (51 rows each), offscreen and without the modal show, each against its
+// floor in the same run (bench/Interleaved.h):
 // - opening (the form, the model's defaults, the file, the first page in the
-//   grid), beside its floor: the empty form's construction plus the bare load
-//   of the same file by the data object;
-// - one tab switch between two 51-row pages (the page left stored, the page
-//   shown loaded), alone and with the grid painted as the next frame would;
-// - a plain POSIX read of the same bytes and a bare Qt dialog, for scale.
+//   grid) against building the empty form and having the data object read
+//   the defaults and the file;
+// - one tab switch between two 51-row pages against the data exchange it
+//   needs (the page left stored, the page shown read), alone and with the
+//   grid painted as the next frame would (the floor then paints a bare table
+//   view of the same texts).
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
+#include "UiFloor.h"
+#include "caldata/CalGrid.h"
 #include "caldata/cifCaldata.h"
 #include "editors/ui/TableGrid.h"
 #include "editors/ui/frmCalDataTabInput.h"
@@ -71,87 +76,84 @@ bool WriteFullFile(Fixture& f) {
     return data->SaveCalibrationDataToFile(f.rs400a).ok;
 }
 
-void BM_PosixRead_RS400A(benchmark::State& state) {
-    std::vector<char> buf(1 << 16);
-    for (auto _ : state) {
-        const int fd = ::open(gFixture->rs400a.c_str(), O_RDONLY);
-        ssize_t n = 0;
-        while ((n = ::read(fd, buf.data(), buf.size())) > 0) {
-            benchmark::DoNotOptimize(buf.data());
-        }
-        ::close(fd);
+void Load(bool defaultsFirst) {
+    std::unique_ptr<cifCaldata> data = CreateCalData("RS400A");
+    if (defaultsFirst) {
+        Need(data->SetInitialDefaultData());
     }
+    Need(data->LoadCalibrationDataFromFile(gFixture->rs400a));
 }
 
-void BM_BareDialog(benchmark::State& state) {
-    for (auto _ : state) {
-        QDialog dialog;
-        benchmark::DoNotOptimize(&dialog);
-    }
-}
-
-void BM_EmptyTabForm(benchmark::State& state) {
-    for (auto _ : state) {
-        frmCalDataTabInput form;
-        benchmark::DoNotOptimize(form.Grid());
-    }
-}
-
-// The floor: the data object reads the file, nothing else.
-void BM_LoadFile_RS400A(benchmark::State& state) {
-    for (auto _ : state) {
-        std::unique_ptr<cifCaldata> data = CreateCalData("RS400A");
-        benchmark::DoNotOptimize(data->LoadCalibrationDataFromFile(gFixture->rs400a));
-    }
-}
-
-// What the editor's data step does: the model's defaults, then the file.
-void BM_DefaultsThenFile_RS400A(benchmark::State& state) {
-    for (auto _ : state) {
-        std::unique_ptr<cifCaldata> data = CreateCalData("RS400A");
-        benchmark::DoNotOptimize(data->SetInitialDefaultData());
-        benchmark::DoNotOptimize(data->LoadCalibrationDataFromFile(gFixture->rs400a));
-    }
-}
-
+// Opening against the least it must do: build the window, have the data
+// object read the defaults and then the file.
 void BM_OpenTabEditor_RS400A(benchmark::State& state) {
     CalListEntry entry;
     entry.Path = gFixture->rs400a;
-    const std::vector<CalListEntry> listing = {entry};
-    for (auto _ : state) {
-        frmCalDataTabInput form;
-        if (!form.PrepareDat(0, "RS400A", listing)) {
-            state.SkipWithError("the editor did not open");
-            break;
-        }
-        // The view takes the first page's rows.
-        benchmark::DoNotOptimize(form.Grid()->View());
-    }
+    bench::Interleave(
+        state,
+        [&] {
+            frmCalDataTabInput form;
+            if (!form.Prepare("RS400A", &entry)) {
+                std::abort();
+            }
+            benchmark::DoNotOptimize(form.Grid()->View());
+        },
+        [&] {
+            frmCalDataTabInput form;
+            Load(true);
+            benchmark::DoNotOptimize(form.Grid());
+        });
 }
 
-// One tab change per iteration, between the 100 ohm and the 1 kohm pages.
+// One tab change (between the 100 ohm and the 1 kohm pages) against the data
+// exchange it must do: the page left into the data object, the page shown
+// out of it.
 void TabSwitch(benchmark::State& state, bool paint) {
     CalListEntry entry;
     entry.Path = gFixture->rs400a;
     frmCalDataTabInput form;
-    if (!form.PrepareDat(0, "RS400A", {entry})) {
-        state.SkipWithError("the editor did not open");
-        return;
+    if (!form.Prepare("RS400A", &entry)) {
+        std::abort();
     }
     form.show();
     QApplication::processEvents();
-    int tab = 3;
-    for (auto _ : state) {
-        form.Tabs()->setCurrentIndex(tab);
-        QTableView* view = form.Grid()->View();
-        if (paint) {
-            view->viewport()->repaint();
+    std::unique_ptr<cifCaldata> data = CreateCalData("RS400A");
+    Need(data->LoadCalibrationDataFromFile(gFixture->rs400a));
+    MemoryGrid left(5);
+    MemoryGrid shown(5);
+    data->GetCalData(3, left);
+    std::vector<std::string> cells;
+    for (int r = 0; r < left.Rows(); ++r) {
+        for (int c = 0; c < left.Cols(); ++c) {
+            cells.push_back(left.TextMatrix(r, c));
         }
-        benchmark::DoNotOptimize(view);
-        tab = tab == 3 ? 4 : 3;
     }
+    bench::PlainTableModel plainModel(left.Cols(), cells);
+    QTableView plainView;
+    plainView.setModel(&plainModel);
+    plainView.resize(form.Grid()->View()->size());
+    plainView.show();
+    QApplication::processEvents();
+    int tab = 3;
+    bench::Interleave(
+        state,
+        [&] {
+            form.Tabs()->setCurrentIndex(tab);
+            if (paint) {
+                form.Grid()->View()->viewport()->repaint();
+            }
+            tab = tab == 3 ? 4 : 3;
+        },
+        [&] {
+            data->SetCalData(3, left);
+            data->GetCalData(4, shown);
+            if (paint) {
+                plainView.viewport()->repaint();
+            }
+        });
     if (form.Grid()->Rows() != kRows + 1) {
-        state.SkipWithError("the page does not show 51 rows");
+        std::fprintf(stderr, "the page does not show 51 rows\n");
+        std::abort();
     }
 }
 
@@ -162,14 +164,9 @@ void BM_TabSwitchAndPaint_51Rows(benchmark::State& state) {
     TabSwitch(state, true);
 }
 
-BENCHMARK(BM_PosixRead_RS400A)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareDialog)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EmptyTabForm)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadFile_RS400A)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DefaultsThenFile_RS400A)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenTabEditor_RS400A)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TabSwitch_51Rows)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TabSwitchAndPaint_51Rows)->Unit(benchmark::kMicrosecond);
+VANTREL_PAIR(BM_OpenTabEditor_RS400A);
+VANTREL_PAIR(BM_TabSwitch_51Rows);
+VANTREL_PAIR(BM_TabSwitchAndPaint_51Rows);
 
 }  // namespace
 

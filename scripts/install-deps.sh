@@ -21,6 +21,8 @@ set -euo pipefail
 # the package test), and bash-completion serves the test of vantrel-cli's
 # completion. dpkg-dev (dpkg-shlibdeps, for the package's dependencies) comes
 # with build-essential; git copies the checkout for the install test.
+# libxcb1-dev lets the start-up benchmark watch the X server for the windows
+# to appear, and xvfb (with xauth) gives bench/ratios.sh that server.
 #
 # With --check nothing is installed: the exit status is 1 when something is
 # missing (the tests that run the scripts skip then, outside CI).
@@ -32,6 +34,7 @@ packages=(
     locales
     help2man lintian appstream desktop-file-utils bash-completion
     git
+    libxcb1-dev xvfb xauth
 )
 # The locale with a decimal comma that the number rules must ignore.
 test_locale=de_DE.UTF-8
