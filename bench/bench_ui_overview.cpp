@@ -2,8 +2,9 @@
 // The due overview over 5,000 calibration files in ten model folders and 200
 // station records (bench/DueData.h), offscreen, each against its floor in the
 // same run (bench/Interleaved.h):
-// - opening it (the window built, every file and record read, the rows
-//   shown) against reading the same files' starts with plain system calls;
+// - opening it (the window built, every file and record read on the
+//   window's reading thread, the rows shown) against reading the same files'
+//   starts with plain system calls;
 // - a filter typed and cleared again against a plain search of the same
 //   texts (every cell of every row, letter case ignored) for the same text.
 
@@ -63,6 +64,7 @@ void BM_OpenOverview(benchmark::State& state) {
         [] {
             frmDueOverview overview;
             overview.Refresh();
+            overview.WaitForListing();
             benchmark::DoNotOptimize(&overview);
         },
         [&] { PlainHeaderReads(folders); });
@@ -80,6 +82,7 @@ void BM_FilterOverview(benchmark::State& state) {
     UseTheData();
     frmDueOverview overview;
     overview.Refresh();
+    overview.WaitForListing();
     auto* filter = overview.findChild<QLineEdit*>(QStringLiteral("txtFilter"));
     auto* grid = overview.findChild<QTableView*>(QStringLiteral("grdDue"));
     if (filter == nullptr || grid == nullptr) {
@@ -88,6 +91,10 @@ void BM_FilterOverview(benchmark::State& state) {
     }
     // The texts of every cell, as the rows show them.
     const QAbstractItemModel* shown = grid->model();
+    if (shown->rowCount() == 0) {
+        std::fprintf(stderr, "the overview shows no rows\n");
+        std::abort();
+    }
     std::vector<std::string> cells;
     for (int r = 0; r < shown->rowCount(); ++r) {
         for (int c = 0; c < shown->columnCount(); ++c) {
