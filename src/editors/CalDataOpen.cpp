@@ -8,8 +8,20 @@
 
 namespace editors {
 
+std::string EditorContext::SaveFileName(const std::string& serial) const {
+    if (entry.has_value()) {
+        const std::string& opened = entry->Path;
+        const size_t slash = opened.find_last_of('/');
+        const std::string name = slash == std::string::npos ? opened : opened.substr(slash + 1);
+        if (platform::JoinPath(modelFolder, name) == opened && IsCalFileOf(name, serial)) {
+            return name;
+        }
+    }
+    return CalFileName(serial);
+}
+
 std::string EditorContext::SavePath(const std::string& serial) const {
-    return platform::JoinPath(modelFolder, CalFileName(serial));
+    return platform::JoinPath(modelFolder, SaveFileName(serial));
 }
 
 OpenedCalData OpenCalData(const std::string& model, const CalListEntry* entry,

@@ -41,7 +41,10 @@ struct EditorContext {
     // The file opened; "" for new data.
     const std::string& Path() const { return loaded.path; }
     // The file OK writes for that serial number: the model folder and "SN"
-    // with the serial number's last five characters.
+    // with the serial number's last five characters; the file opened, by its
+    // own name, when that is the serial number's file (a name in Latin-1
+    // bytes or with "sn" stays that file).
+    std::string SaveFileName(const std::string& serial) const;
     std::string SavePath(const std::string& serial) const;
 };
 

@@ -305,3 +305,12 @@ std::string ModelFolderPath(const std::string& calibrationDir, const std::string
 std::string CalFileName(const std::string& serial) {
     return platform::HostFileName("SN" + std::string(Right(serial, 5)));
 }
+
+bool IsCalFileOf(std::string_view fileName, const std::string& serial) {
+    if (!IsCalFileName(fileName)) {
+        return false;
+    }
+    const std::string_view end = fileName.substr(2);
+    const std::string_view last = Right(serial, 5);
+    return end == last || end == std::string_view(CalFileName(serial)).substr(2);
+}

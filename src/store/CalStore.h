@@ -96,3 +96,10 @@ std::string ModelFolderPath(const std::string& calibrationDir, const std::string
 // it is shorter), as a file name in the host's encoding: serials are 8-bit
 // texts, so "12\xe945" gives "SN12\xc3\xa945" on a UTF-8 host.
 std::string CalFileName(const std::string& serial);
+
+// Whether the file named `fileName` (its bytes) is the calibration file of
+// `serial`: "SN" ("Sn" and "sn" too, as the listing takes them) and the
+// serial number's last five characters, in the host's encoding as
+// CalFileName gives them or as the serial number's own 8-bit bytes (a folder
+// copied from a Windows share).
+bool IsCalFileOf(std::string_view fileName, const std::string& serial);

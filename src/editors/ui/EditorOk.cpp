@@ -42,7 +42,8 @@ bool RunEditorOk(QWidget* owner, CellEditor& cells, const CalHeaderPanel& header
         return false;
     }
     const std::string serial = header.Serial();
-    if (!ConfirmReplace(owner, context.loaded, context.modelFolder, CalFileName(serial), serial)) {
+    if (!ConfirmReplace(owner, context.loaded, context.modelFolder, context.SaveFileName(serial),
+                        serial)) {
         return false;
     }
     header.StoreInto(data);
