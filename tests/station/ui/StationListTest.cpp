@@ -202,7 +202,9 @@ TEST_F(StationListTest, HostileNamesAreRefusedAndCreateNothing) {
           QStringLiteral("."), QStringLiteral("INDEX"), QStringLiteral("index"),
           QStringLiteral("Index"), QStringLiteral("tab\there"), QStringLiteral("c:x"),
           QStringLiteral("a\\b"), QStringLiteral("what?"), QStringLiteral("LINE.2"),
-          QStringLiteral("/abs")}) {
+          QStringLiteral("/abs"),
+          // A Windows share drops blanks at the end: the index file there.
+          QStringLiteral("INDEX "), QStringLiteral("index  ")}) {
         dialogs_.Clear();
         Ok();
         Add(name);
