@@ -315,9 +315,11 @@ void CurvePlot::Rebuild() {
         reference_ = attach(AddSeries(series, "reference"));
         connect(series, &QXYSeries::clicked, this, &CurvePlot::Clicked);
     }
-    bool legend = false;
-    for (QLegendMarker* marker : chart()->legend()->markers()) {
-        legend = legend || marker->isVisible();
+    // A legend when there is something to tell apart: the settings, the
+    // previous calibration, the reference point, a flagged stretch.
+    bool legend = shape.previousLines > 0 || shape.reference || shape.flagged > 0;
+    for (const caldata::CurveLine& line : current_.lines) {
+        legend = legend || !line.name.empty();
     }
     chart()->legend()->setVisible(legend);
     FitAxes();
