@@ -224,9 +224,7 @@ TableTools::TableTools(QWidget* window, TableGrid* grid, CellEditor* cells, CalH
     }
 }
 
-TableTools::~TableTools() {
-    cells_->committed = nullptr;
-}
+TableTools::~TableTools() = default;
 
 void TableTools::Attach(cifCaldata* data, const editors::EditorContext* context) {
     data_ = data;
@@ -255,6 +253,9 @@ void TableTools::Attach(cifCaldata* data, const editors::EditorContext* context)
 }
 
 void TableTools::Detach() {
+    // The window's children go in any order after this: the cell editor no
+    // longer reports to the tools.
+    cells_->committed = nullptr;
     data_ = nullptr;
     context_ = nullptr;
     previous_.reset();

@@ -80,7 +80,7 @@ public:
     // Once the data object is loaded and the grid shows the first page.
     void Attach(cifCaldata* data, const editors::EditorContext* context);
     // The window is closing down and its data object goes: nothing more is
-    // recorded or drawn.
+    // recorded or drawn. The window calls it while its children still live.
     void Detach();
 
     // The editor has filled the grid with a page from the data object (no
