@@ -238,10 +238,6 @@ std::string RecordFileName(std::string_view model) {
     return platform::HostFileName(model);
 }
 
-std::string RecordFilePath(const std::string& stationFolder, const std::string& model) {
-    return platform::JoinPath(stationFolder, RecordFileName(model));
-}
-
 bool IsRecordFileOf(std::string_view fileName, std::string_view model) {
     return !model.empty() && (fileName == RecordFileName(model) || fileName == model);
 }

@@ -102,9 +102,6 @@ std::string CleanModelNumber(std::string_view model);
 // Only for a model number IsRecordFileName takes.
 std::string RecordFileName(std::string_view model);
 
-// The record file of `model` in `stationFolder`: RecordFilePath's name.
-std::string RecordFilePath(const std::string& stationFolder, const std::string& model);
-
 // Whether the file named `fileName` (its bytes) is a record file of `model`:
 // named by the model number in the host's encoding, or by the model number's
 // own 8-bit bytes, as in a station folder copied from a Windows share.
