@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
                                     QStringLiteral("days"), QStringLiteral("30"));
     const QCommandLineOption format(
         QStringLiteral("format"),
-        QStringLiteral("due: table (default), csv, json or ics; list, show: table, csv or json."),
+        QStringLiteral("table (default), csv or json; due also ics (a calendar)."),
         QStringLiteral("format"), QStringLiteral("table"));
     const QCommandLineOption today(
         QStringLiteral("today"),

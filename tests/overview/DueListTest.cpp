@@ -3,9 +3,11 @@
 // station records, today taken from a fake clock.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "overview/DueList.h"
@@ -166,6 +168,59 @@ TEST_F(DueReportTest, MissingFoldersAreReportedAndTheRestIsListed) {
     options_.calibrationDir = tmp_ / "gone";
     EXPECT_TRUE(BuildDueReport(options_).rows.empty());
     EXPECT_EQ(BuildDueReport(options_).errors.size(), 2u);
+}
+
+// The overview reads in a thread of its own: it is told how far the reading
+// has come, one model folder at a time, and can stop it.
+TEST_F(DueReportTest, ProgressIsToldPerModelFolderAndStopsTheReading) {
+    tmp_.MakeFolder("cal/EMPTY");
+    std::vector<std::pair<size_t, size_t>> told;
+    options_.progress = [&told](size_t done, size_t total) {
+        told.emplace_back(done, total);
+        return true;
+    };
+    DueReport report = BuildDueReport(options_);
+    EXPECT_FALSE(report.cancelled);
+    EXPECT_EQ(told, (std::vector<std::pair<size_t, size_t>>{{0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_EQ(report.modelFolders, (std::vector<std::string>{"EMPTY", "PW20A", "PW30A"}));
+    EXPECT_EQ(report.rows.size(), 4u);
+
+    options_.progress = [](size_t done, size_t) { return done < 2; };
+    report = BuildDueReport(options_);
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(report.rows.size(), 3u);  // PW30A was not read
+}
+
+// Files the listing passes over become rows of their own when asked for:
+// first in days-left order, "Not read", the reason as their problem, and a
+// new "due within" leaves them so.
+TEST_F(DueReportTest, FilesThatCouldNotBeReadAreRowsWhenAskedFor) {
+    ASSERT_EQ(::mkfifo((tmp_ / "cal/PW20A/SN00004").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((tmp_ / "st/BENCH2/AT50H").c_str(), 0644), 0);
+    DueReport report = BuildDueReport(options_);
+    ASSERT_EQ(report.unlisted.size(), 2u);
+    EXPECT_EQ(UnlistedText(report.unlisted[0]),
+              (tmp_ / "cal/PW20A/SN00004") + " was passed over: it is a named pipe");
+    EXPECT_EQ(report.unlisted[1].Path, tmp_ / "st/BENCH2/AT50H");
+    EXPECT_EQ(report.rows.size(), 4u);  // not asked for
+
+    // A record's row comes with the station records' rows.
+    options_.unlistedRows = true;
+    report = BuildDueReport(options_);
+    EXPECT_EQ(report.rows.size(), 5u);
+    options_.stationRecordRows = true;
+    report = BuildDueReport(options_);
+    ASSERT_EQ(report.rows.size(), 9u);
+    ApplyWithin(report.rows, 400);
+    SortByDaysLeft(report.rows);
+    EXPECT_EQ(report.rows[0].status, DueStatus::NotRead);
+    EXPECT_EQ(report.rows[0].model, "PW20A");
+    EXPECT_EQ(report.rows[0].problem, "SN00004 was passed over: it is a named pipe");
+    EXPECT_EQ(report.rows[1].source, DueSource::StationRecord);
+    EXPECT_EQ(report.rows[1].stations, std::vector<std::string>{"BENCH2"});
+    EXPECT_EQ(report.rows[1].problem, "AT50H was passed over: it is a named pipe");
+    EXPECT_STREQ(DueStatusText(report.rows[1].status), "Not read");
+    EXPECT_FALSE(NeedsAttention(report.rows[1]));
 }
 
 }  // namespace
