@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The due overview on a large store, offscreen: 50,000 calibration files in
+// ten model folders and 200 station records, each measure against its floor
+// in the same run (bench/Interleaved.h):
+// - opening it (the window made, the folders read on its reading thread, the
+//   rows in the table model, sorted by days left, shown and painted) against
+//   ListCalFiles of the same ten model folders, which any listing of those
+//   files does; goal 1.5 times;
+// - one keystroke in its filter (the list filtered and sorted again and
+//   painted; the goal is under 50 ms) against looking for the typed text in
+//   one text per row.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QString>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Interleaved.h"
+#include "overview/ui/DueTable.h"
+#include "overview/ui/frmDueOverview.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/TextFile.h"
+#include "store/CalStore.h"
+#include "store/Globals.h"
+
+namespace {
+
+constexpr int kModels = 10;
+constexpr int kFilesPerModel = 5000;
+constexpr int kStations = 20;
+constexpr int kRecordsPerStation = 10;
+
+const char* const kModelNames[kModels] = {"PW10A", "PW10D",  "PW20A",  "PW30A",  "AT50G",
+                                          "AT50H", "CS300A", "CS300C", "RS400A", "KT500A"};
+
+// The lines with CR LF, as the program writes them; not synced, this is
+// only the set-up of 50,000 files.
+void Write(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line + "\r\n";
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+        std::fclose(f) != 0) {
+        std::fprintf(stderr, "bench set-up failed: cannot write %s\n", path.c_str());
+        std::abort();
+    }
+}
+
+class Store {
+public:
+    Store() {
+        const std::string root = QFile::encodeName(dir_.path()).toStdString();
+        cal_ = platform::JoinPath(root, "cal");
+        stations_ = platform::JoinPath(root, "st");
+        Need(platform::MakeFolder(cal_));
+        Need(platform::MakeFolder(stations_));
+        // The data folders the program was given, as after Start.
+        gCalibrationDir = cal_;
+        gStationDir = stations_;
+        for (int m = 0; m < kModels; ++m) {
+            const std::string folder = platform::JoinPath(cal_, kModelNames[m]);
+            Need(platform::MakeFolder(folder));
+            folders_.push_back(folder);
+            for (int i = 0; i < kFilesPerModel; ++i) {
+                char serial[16];
+                std::snprintf(serial, sizeof serial, "27%02dA%05d", m, i);
+                char due[16];
+                std::snprintf(due, sizeof due, "2026%02d%02d", 1 + i % 12, 1 + i % 28);
+                std::vector<std::string> lines = {std::string("#MODEL_NO : ") + kModelNames[m],
+                                                  std::string("#SER_NO   : ") + serial,
+                                                  "#CAL_DATE : 20250112",
+                                                  "#CAL_NO   : C-0815",
+                                                  std::string("#DUE_DATE : ") + due,
+                                                  "#COMMENT  : annual calibration",
+                                                  "!",
+                                                  "!"};
+                for (int row = 0; row < 21; ++row) {
+                    char line[96];
+                    std::snprintf(line, sizeof line,
+                                  "*%8d:    %5.1f     :    0.0    :     0.0    :    0.0    :  "
+                                  "   0.0  ",
+                                  50 + row * 500, 99.0 - row * 0.1);
+                    lines.emplace_back(line);
+                }
+                lines.emplace_back("!End");
+                Write(platform::JoinPath(folder, "SN" + std::string(serial).substr(5)), lines);
+            }
+        }
+        for (int s = 0; s < kStations; ++s) {
+            const std::string station = platform::JoinPath(stations_, "BENCH" + std::to_string(s));
+            Need(platform::MakeFolder(station));
+            for (int r = 0; r < kRecordsPerStation; ++r) {
+                char serial[16];
+                std::snprintf(serial, sizeof serial, "27%02dA%05d", r, s * 7 + r);
+                Write(platform::JoinPath(station, kModelNames[r]),
+                      {std::string("MODEL NUMBER ") + kModelNames[r],
+                       std::string("SERIAL NUMBER ") + serial, "ADDRESS TYPE GP-IB", "ADDRESS 13",
+                       "STATION ", "OPTIONS ", "AVAILABILITY ", "CAL DUE DATE 15 MAR 2026",
+                       "ASSET ", "TRACE ", "COMMENT ", "CAL DATA "});
+            }
+        }
+    }
+    const std::string& cal() const { return cal_; }
+    const std::string& stations() const { return stations_; }
+    const std::vector<std::string>& folders() const { return folders_; }
+
+private:
+    QTemporaryDir dir_;
+    std::string cal_;
+    std::string stations_;
+    std::vector<std::string> folders_;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+size_t gRows = 0;
+
+void Open() {
+    const Store& store = TheStore();
+    frmDueOverview window;
+    window.SetFolders(store.cal(), store.stations());
+    window.Refresh();
+    window.WaitForListing();
+    window.show();
+    QApplication::processEvents();
+    gRows = static_cast<size_t>(window.findChild<QTableView*>("grdDue")->model()->rowCount());
+}
+
+void ListFolders() {
+    size_t files = 0;
+    for (const std::string& folder : TheStore().folders()) {
+        files += ListCalFiles(folder).size();
+    }
+    benchmark::DoNotOptimize(files);
+}
+
+void BM_OpenOverview50k(benchmark::State& state) {
+    bench::Interleave(state, Open, ListFolders, 1.5, {7, 0.0});
+    state.counters["rows"] = static_cast<double>(gRows);
+}
+VANTREL_PAIR(BM_OpenOverview50k);
+
+// One keystroke: "2702A0" becomes "2702A01" and back (every other call is
+// the backspace), each with the view painted.
+void BM_FilterKeystroke50k(benchmark::State& state) {
+    const Store& store = TheStore();
+    frmDueOverview window;
+    window.SetFolders(store.cal(), store.stations());
+    window.Refresh();
+    window.WaitForListing();
+    window.show();
+    QApplication::processEvents();
+    auto* filter = window.findChild<QLineEdit*>("txtFilter");
+    auto* grid = window.findChild<QTableView*>("grdDue");
+    filter->setText(QStringLiteral("2702a0"));
+    QApplication::processEvents();
+    bool longer = false;
+    int shown = 0;
+    const auto keystroke = [&] {
+        longer = !longer;
+        filter->setText(longer ? QStringLiteral("2702a01") : QStringLiteral("2702a0"));
+        grid->viewport()->repaint();
+        shown = grid->model()->rowCount();
+    };
+    // The floor: the typed text looked for in one lower-case text per row.
+    std::vector<std::string> texts;
+    texts.reserve(gRows);
+    const auto* model = static_cast<const QAbstractProxyModel*>(grid->model());
+    const auto* rows = static_cast<const DueTableModel*>(model->sourceModel());
+    for (const DueRow& row : rows->Rows()) {
+        texts.push_back(DueTableModel::FilterText(row));
+    }
+    bool floorLonger = false;
+    const auto scan = [&] {
+        floorLonger = !floorLonger;
+        const std::string needle = floorLonger ? "2702a01" : "2702a0";
+        int found = 0;
+        for (const std::string& t : texts) {
+            found += t.find(needle) != std::string::npos ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    };
+    bench::Interleave(state, keystroke, scan, 0, {21, 0.0});
+    state.counters["rows_shown"] = shown;
+    // The goal is a time, not a ratio: one keystroke under 50 ms.
+    const bench::PairResult once = bench::MeasurePair(keystroke, scan, {5, 0.0});
+    state.counters["keystroke_ms"] = once.subjectMedian * 1e3;
+    state.counters["under_50ms"] = once.subjectMedian < 0.050 ? 1 : 0;
+}
+VANTREL_PAIR(BM_FilterKeystroke50k);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    TheStore();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
