@@ -25,7 +25,9 @@
 #include "editors/CalDataOpen.h"
 #include "store/CalStore.h"
 
+class QBoxLayout;
 class QKeyEvent;
+class QPushButton;
 class CalHeaderPanel;
 class CellEditor;
 class TableGrid;
@@ -65,8 +67,26 @@ public:
     // The plot, checks, undo history and clipboard of the table.
     TableTools* Tools() const { return tools_; }
     CalHeaderPanel* Header() const { return header_; }
-    // True once OK has saved the data.
+    // True once OK has saved the data (or a restore has written a version).
     bool Saved() const { return saved_; }
+
+    // Fills the window with `bytes`, a kept version of a file of `model`,
+    // shown read-only: nothing can be changed, OK is gone, and "Restore"
+    // calls `restore` (true when it restored; the window then closes).
+    // `title` names the version.
+    bool PrepareVersion(const std::string& model, const std::string& bytes,
+                        const std::string& title, std::function<bool(QWidget*)> restore);
+    // True for a version shown read-only.
+    bool ReadOnly() const { return readOnly_; }
+    // The file the window's data would make now: the header boxes and the
+    // table stored into the data object (nothing is saved).
+    std::string ShownBytes();
+    // "History...": the versions of the file this window edits.
+    void ShowHistory();
+    // "Compare with previous": this window's data against the previous
+    // version of its file (the file as saved, or the newest kept version
+    // that differs).
+    void CompareWithPrevious();
 
 protected:
     // `rememberedSize`: the size the editors of this kind share while the
@@ -77,6 +97,14 @@ protected:
     virtual bool Edits(const caldata::ModelInfo& model) const = 0;
     // Fills the controls from caldata_ and context_, which are set.
     virtual void Fill() = 0;
+    // Hands the grid (and whatever else of the page shown) to the data object.
+    virtual void StoreTable() = 0;
+
+    // Adds "History..." and "Compare with previous", and for a version shown
+    // read-only "Restore", to the editor's buttons at `at`.
+    void AddHistoryButtons(QBoxLayout* buttons, int at);
+    // Those buttons, in the order Tab visits them.
+    std::vector<QWidget*> HistoryButtons() const;
 
     // Resizes to the size the last editor of this kind was left at.
     void RestoreSize();
@@ -99,7 +127,17 @@ protected:
     TableTools* tools_ = nullptr;
 
 private:
+    // Locks every control that changes the data and shows `title`.
+    void MakeReadOnly(const std::string& title);
+    // The history reference of the file this window saves to.
+    std::string SavePathShown() const;
+
     QSize& rememberedSize_;
     editors::LoadOrder order_;
     bool saved_ = false;
+    bool readOnly_ = false;
+    std::function<bool(QWidget*)> restoreVersion_;
+    QPushButton* btnHistory_ = nullptr;
+    QPushButton* btnComparePrevious_ = nullptr;
+    QPushButton* btnRestore_ = nullptr;
 };

@@ -24,3 +24,11 @@ bool OpenCalDataEditor(QWidget* owner, const std::string& model, const CalListEn
     editor.Open(model, entry);
     return editor.Saved();
 }
+
+std::unique_ptr<CalEditorBase> MakeCalDataEditor(QWidget* owner, const std::string& model) {
+    const caldata::ModelInfo* info = caldata::FindModel(model);
+    if (info != nullptr && info->kind == caldata::ModelKind::TabbedSet) {
+        return std::make_unique<frmCalDataTabInput>(owner);
+    }
+    return std::make_unique<frmCalDataInput>(owner);
+}

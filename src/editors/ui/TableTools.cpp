@@ -938,3 +938,10 @@ void TableTools::FillHistoryMenu(bool undo) {
         }
     }
 }
+
+void TableTools::SetReadOnly(bool readOnly) {
+    actPaste_->setEnabled(!readOnly);
+    actUndo_->setEnabled(!readOnly);
+    actRedo_->setEnabled(!readOnly);
+    undoPanel_->setEnabled(!readOnly);
+}

@@ -98,6 +98,9 @@ public:
     // Plot, checks and value again from the grid (after any change).
     void Refresh();
 
+    // A version shown read-only: no paste and no undo or redo.
+    void SetReadOnly(bool readOnly);
+
     // The panels to lay out.
     QWidget* PlotPanel() const { return plotPanel_; }
     QWidget* ChecksPanel() const { return checksPanel_; }

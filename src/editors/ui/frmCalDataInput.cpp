@@ -84,6 +84,7 @@ frmCalDataInput::frmCalDataInput(QWidget* parent)
     buttons->addWidget(tools_->PlotToggle());
     buttons->addWidget(btnOk_);
     buttons->addWidget(btnCancel_);
+    AddHistoryButtons(buttons, buttons->indexOf(tools_->PlotToggle()) + 1);
 
     // The grid and its curve side by side; the checks and the value at a
     // frequency under them.
@@ -113,6 +114,8 @@ frmCalDataInput::frmCalDataInput(QWidget* parent)
     order.push_back(btnDeletePoint_);
     const std::vector<QWidget*> undo = tools_->UndoControls();
     order.insert(order.end(), undo.begin(), undo.end());
+    const std::vector<QWidget*> history = HistoryButtons();
+    order.insert(order.end(), history.begin(), history.end());
     order.push_back(btnOk_);
     order.push_back(btnCancel_);
     for (size_t i = 1; i < order.size(); ++i) {
@@ -268,6 +271,10 @@ void frmCalDataInput::DeletePoint() {
     }
 }
 
+void frmCalDataInput::StoreTable() {
+    caldata_->SetCalData(0, *grid_);
+}
+
 void frmCalDataInput::AcceptOk() {
-    RunOk([this] { caldata_->SetCalData(0, *grid_); });
+    RunOk([this] { StoreTable(); });
 }

@@ -35,6 +35,7 @@ protected:
     // Power sensors and step attenuators.
     bool Edits(const caldata::ModelInfo& model) const override;
     void Fill() override;
+    void StoreTable() override;
 
 private:
     void AddPoint();

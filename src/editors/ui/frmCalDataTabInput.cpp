@@ -158,6 +158,7 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(btnOk_);
     buttons->addWidget(btnCancel_);
+    AddHistoryButtons(buttons, buttons->indexOf(tools_->PlotToggle()) + 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(header_);
@@ -170,8 +171,8 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent)
 
     // Tab after the grid: the checks, the plot's controls, then the buttons.
     std::vector<QWidget*> order = {grid_};
-    for (const auto& part :
-         {tools_->CheckControls(), tools_->PlotControls(), tools_->UndoControls()}) {
+    for (const auto& part : {tools_->CheckControls(), tools_->PlotControls(),
+                             tools_->UndoControls(), HistoryButtons()}) {
         order.insert(order.end(), part.begin(), part.end());
     }
     order.push_back(btnOk_);
@@ -380,12 +381,14 @@ void frmCalDataTabInput::AcceptOk() {
     if (context_.model->showsPageSerial && !PageSerialAccepted()) {
         return;
     }
-    RunOk([this] {
-        caldata_->SetCalData(currentPage_, *grid_);
-        if (context_.model->showsPageSerial) {
-            caldata_->SetCalPageSerial(currentPage_, platform::ToFileText(txtTabSerial_->text()));
-        }
-    });
+    RunOk([this] { StoreTable(); });
+}
+
+void frmCalDataTabInput::StoreTable() {
+    caldata_->SetCalData(currentPage_, *grid_);
+    if (context_.model->showsPageSerial) {
+        caldata_->SetCalPageSerial(currentPage_, platform::ToFileText(txtTabSerial_->text()));
+    }
 }
 
 bool frmCalDataTabInput::eventFilter(QObject* watched, QEvent* event) {

@@ -42,6 +42,7 @@ protected:
     // model's defaults, so pages the file lacks keep their default rows.
     bool Edits(const caldata::ModelInfo& model) const override;
     void Fill() override;
+    void StoreTable() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

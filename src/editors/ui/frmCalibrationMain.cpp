@@ -18,11 +18,13 @@
 #include <QVBoxLayout>
 
 #include "caldata/Models.h"
+#include "common/Text.h"
 #include "editors/KitImport.h"
 #include "editors/SerialSearch.h"
 #include "editors/ui/OpenEditor.h"
 #include "editors/ui/cFileDialog.h"
 #include "history/CalHistory.h"
+#include "history/ui/frmHistory.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
@@ -111,6 +113,7 @@ frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
     btnAdd_ = NewButton(this, "btnAdd", "Add");
     btnEdit_ = NewButton(this, "btnEdit", "Edit");
     btnDelete_ = NewButton(this, "btnDelete", "Delete");
+    btnHistory_ = NewButton(this, "btnHistory", "History...");
     btnReturn_ = NewButton(this, "btnReturn", "Return to Main");
 
     // The "Add" menu has no menu bar of its own: it only pops up.
@@ -144,6 +147,7 @@ frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(btnAdd_);
     buttons->addWidget(btnEdit_);
     buttons->addWidget(btnDelete_);
+    buttons->addWidget(btnHistory_);
     buttons->addStretch(1);
     buttons->addWidget(btnReturn_);
     // Files of the model that could not be listed are not passed over in
@@ -175,6 +179,7 @@ frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
     connect(btnAdd_, &QPushButton::clicked, this, &frmCalibrationMain::ShowAddMenu);
     connect(btnEdit_, &QPushButton::clicked, this, &frmCalibrationMain::EditSelected);
     connect(btnDelete_, &QPushButton::clicked, this, &frmCalibrationMain::DeleteSelected);
+    connect(btnHistory_, &QPushButton::clicked, this, &frmCalibrationMain::ShowHistory);
     connect(btnReturn_, &QPushButton::clicked, this, &QDialog::reject);
 
     // Keys: Enter or a double-click on a serial number opens it (as Edit),
@@ -410,6 +415,28 @@ void frmCalibrationMain::EditSelected() {
     } else if (HasCalDataEditor(model)) {
         // The entry the user sees in the list this window keeps.
         OpenCalDataEditor(this, model, &listing_[static_cast<size_t>(index)]);
+    }
+}
+
+void frmCalibrationMain::ShowHistory() {
+    // The selected serial number's file; without one, the model's first file
+    // with a history, deleted ones too (the window chooses among them).
+    const std::string model = ModelText();
+    std::string fileName;
+    const QListWidgetItem* item = SelectedItem(lstSerialNumber_);
+    const int row = item != nullptr ? lstSerialNumber_->row(item) : -1;
+    if (row >= 0 && static_cast<size_t>(row) < listing_.size()) {
+        const std::string& path = listing_[static_cast<size_t>(row)].Path;
+        fileName = path.substr(path.find_last_of('/') + 1);
+    }
+    HistoryHooks hooks;
+    hooks.openVersion = OpenCalDataVersion;
+    frmHistory window(this, gCalibrationDir, model, fileName, false, std::move(hooks));
+    window.exec();
+    if (window.Restored()) {
+        RefreshModelList();
+        SelectModel(ToUpperAscii(window.File().folder));
+        RefreshSerialList();
     }
 }
 

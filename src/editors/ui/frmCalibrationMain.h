@@ -57,6 +57,9 @@ private:
     bool ConfirmKitReplace(const std::string& chosen, const std::string& folder);
     void EditSelected();
     void DeleteSelected();
+    // The versions of the selected serial number's file, or of any file of
+    // the model with a history (a deleted one too).
+    void ShowHistory();
     // The selected serial number's position in the listing that filled the
     // serial list; -1 (after telling the user) when nothing is selected.
     int SelectedIndex();
@@ -70,6 +73,7 @@ private:
     QPushButton* btnAdd_ = nullptr;
     QPushButton* btnEdit_ = nullptr;
     QPushButton* btnDelete_ = nullptr;
+    QPushButton* btnHistory_ = nullptr;
     QPushButton* btnReturn_ = nullptr;
     QMenu* mnuAdd_ = nullptr;
 

@@ -21,6 +21,7 @@
 #include "common/Dates.h"
 #include "common/Text.h"
 #include "history/HistoryStore.h"
+#include "history/ui/frmHistory.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/ui/Text.h"
@@ -128,6 +129,7 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     btnDelete_ = NewButton(this, "btnDelete", "Delete Instrment");
     btnClear_ = NewButton(this, "btnClear", "Clear Instrment List");
     btnSave_ = NewButton(this, "btnSave", "Save Instrment Data");
+    btnVersions_ = NewButton(this, "btnVersions", "Versions...");
     btnReturn_ = NewButton(this, "btnReturn", "Return");
 
     // The record fields, one labelled row each; the due date row holds the
@@ -168,7 +170,7 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     left->addWidget(Label2_);
     left->addWidget(LstInstrment_, 1);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnAdd_, btnDelete_, btnClear_, btnSave_}) {
+    for (QPushButton* b : {btnAdd_, btnDelete_, btnClear_, btnSave_, btnVersions_}) {
         buttons->addWidget(b);
     }
     buttons->addStretch(1);
@@ -205,6 +207,7 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     connect(btnDelete_, &QPushButton::clicked, this, &frmStationModelList::DeleteInstrument);
     connect(btnClear_, &QPushButton::clicked, this, &frmStationModelList::ClearInstrumentList);
     connect(btnSave_, &QPushButton::clicked, this, [this] { SaveRecord(); });
+    connect(btnVersions_, &QPushButton::clicked, this, &frmStationModelList::ShowVersions);
     connect(btnReturn_, &QPushButton::clicked, this, &frmStationModelList::ReturnClicked);
 
     // Month list: an empty entry first, then the twelve months. Address
@@ -639,6 +642,45 @@ void frmStationModelList::ClearInstrumentList() {
         return;
     }
     messages::Inform(this, "Current station data delete completed.");
+}
+
+void frmStationModelList::ShowVersions() {
+    // The record shown, or the station's first record; the window offers the
+    // station's other records and index, deleted ones too.
+    std::vector<std::string> names = ListedInstruments();
+    names.emplace_back(kIndexFileName);
+    const std::string first = !shownFile_.empty() ? shownFile_ : names.front();
+    HistoryHooks hooks;
+    hooks.columns = {"Model number", "Serial number", "Due date"};
+    hooks.describe = [](const std::string& bytes) {
+        InstrumentRecord record;
+        if (!ReadInstrumentRecord(bytes, record)) {
+            return std::vector<std::string>{};
+        }
+        return std::vector<std::string>{record.ModelNumber, record.SerialNumber,
+                                        DueDateText(record)};
+    };
+    if (!shownFile_.empty()) {
+        hooks.loaded = shownRecord_;
+    }
+    frmHistory window(this, history::RefInSubfolder(StationFolder_, first), std::move(hooks),
+                      names);
+    window.exec();
+    if (!window.Restored()) {
+        return;
+    }
+    // The restored record is shown as it now is.
+    RefreshInstrumentList();
+    const std::string restored = window.File().name;
+    if (restored != kIndexFileName && LoadRecordFile(restored)) {
+        for (int row = 0; row < LstInstrment_->count(); ++row) {
+            if (ItemName(LstInstrment_->item(row)) == restored) {
+                const QSignalBlocker quiet(LstInstrment_);
+                LstInstrment_->setCurrentRow(row);
+            }
+        }
+        TrackChanges_ = true;
+    }
 }
 
 void frmStationModelList::WriteIndex() {

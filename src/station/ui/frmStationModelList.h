@@ -89,6 +89,9 @@ private:
     void ReturnClicked();
     // Writes the station folder's index; a failure is shown with its reason.
     void WriteIndex();
+    // The versions of the record shown (or of another record or the index
+    // of the station, a deleted one too), and their restore.
+    void ShowVersions();
     void SelectAddressType(const std::string& type);
     void SelectMonth(const std::string& month);
     std::vector<std::string> ListedInstruments() const;
@@ -107,6 +110,7 @@ private:
     QPushButton* btnDelete_ = nullptr;
     QPushButton* btnClear_ = nullptr;
     QPushButton* btnSave_ = nullptr;
+    QPushButton* btnVersions_ = nullptr;
     QPushButton* btnReturn_ = nullptr;
 
     std::string StationFolder_;

@@ -358,6 +358,8 @@ TEST_F(EditorUse, FocusStartsOnTheFirstFieldTheUserCanChangeAndTabGoesInVisualOr
                          "btnAddPoint",
                          "btnDeletePoint",
                          "chkPlot",
+                         "btnHistory",
+                         "btnComparePrevious",
                          "btnOk",
                          "btnCancel"};
     OpenNew();

@@ -89,12 +89,13 @@ TEST_F(MenuKeyboard, TabIntoTheSerialListSelectsItsRowAndEditOpensIt) {
 TEST_F(MenuKeyboard, TabFollowsTheWindowLeftToRight) {
     List("LstInstrment")->setFocus(Qt::TabFocusReason);
     std::vector<std::string> walk;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walk.push_back(QApplication::focusWidget()->objectName().toStdString());
     }
-    EXPECT_EQ(walk, (std::vector<std::string>{"txtSearch", "lstSerialNumber", "btnAdd", "btnEdit",
-                                              "btnDelete", "btnReturn", "LstInstrment"}));
+    EXPECT_EQ(walk,
+              (std::vector<std::string>{"txtSearch", "lstSerialNumber", "btnAdd", "btnEdit",
+                                        "btnDelete", "btnHistory", "btnReturn", "LstInstrment"}));
 }
 
 // The serial number of the editor that opens while `act` runs ("" when none).

@@ -653,11 +653,12 @@ TEST_F(TabbedEditorTest, FocusStartsOnTheFirstFieldTheUserCanChangeAndTabGoesInV
     // After the grid: the checks, the plot's controls, the buttons (Undo and
     // Redo while there is nothing to undo are passed over; the interpolation
     // limit is the single table's).
-    Texts expected = {"txtCalNo",   "txtCalYear",      "cmbCalMonth",   "txtCalDay",
-                      "txtDueYear", "cmbDueMonth",     "txtDueDay",     "txtComment",
-                      "chkCheck",   "txtTabSerial",    "tTab",          "gridView",
-                      "lstChecks",  "chkLogFrequency", "btnExportPlot", "chkPlot",
-                      "btnOk",      "btnCancel",       "txtSerial"};
+    Texts expected = {"txtCalNo",   "txtCalYear",         "cmbCalMonth",   "txtCalDay",
+                      "txtDueYear", "cmbDueMonth",        "txtDueDay",     "txtComment",
+                      "chkCheck",   "txtTabSerial",       "tTab",          "gridView",
+                      "lstChecks",  "chkLogFrequency",    "btnExportPlot", "chkPlot",
+                      "btnHistory", "btnComparePrevious", "btnOk",         "btnCancel",
+                      "txtSerial"};
     EXPECT_EQ(walk(expected.size()), expected);
 
     // An existing file: the serial number cannot change and is passed over.
@@ -666,9 +667,10 @@ TEST_F(TabbedEditorTest, FocusStartsOnTheFirstFieldTheUserCanChangeAndTabGoesInV
     EXPECT_EQ(QApplication::focusWidget(), H().Child<QLineEdit>("txtCalNo"));
     // The resistors of the DC page stand on no frequency axis: no scale to
     // choose.
-    expected = {"txtCalYear",    "cmbCalMonth", "txtCalDay", "txtDueYear", "cmbDueMonth",
-                "txtDueDay",     "txtComment",  "tTab",      "gridView",   "lstChecks",
-                "btnExportPlot", "chkPlot",     "btnOk",     "btnCancel",  "txtCalNo"};
+    expected = {"txtCalYear",    "cmbCalMonth", "txtCalDay",  "txtDueYear",         "cmbDueMonth",
+                "txtDueDay",     "txtComment",  "tTab",       "gridView",           "lstChecks",
+                "btnExportPlot", "chkPlot",     "btnHistory", "btnComparePrevious", "btnOk",
+                "btnCancel",     "txtCalNo"};
     EXPECT_EQ(walk(expected.size()), expected);
 }
 
