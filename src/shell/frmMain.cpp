@@ -35,6 +35,7 @@
 #include "store/ui/BrowseForFolder.h"
 #include "store/ui/Messages.h"
 #include "widgets/Contrast.h"
+#include "widgets/HelpKey.h"
 #include "widgets/Mnemonics.h"
 
 namespace {
@@ -166,6 +167,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connect(btnBrowseStationDir, &QPushButton::clicked, this, &frmMain::BrowseStationDir);
     connect(btnBrowseCalibrationDir, &QPushButton::clicked, this, &frmMain::BrowseCalibrationDir);
 
+    AddHelpKey(this, "Main window");
     AssignMnemonics(this);
     resize(sizeHint().expandedTo(QSize(600, 0)));
 }

@@ -15,16 +15,12 @@ double Linear(double channel) {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
-// Sets the colour again on each change of palette or style.
-class ReadableKeeper : public QObject {
+// Sets the colours again on each change of palette or style.
+class PaletteFollower : public QObject {
 public:
-    ReadableKeeper(QWidget* widget, QPalette::ColorRole role, QPalette::ColorRole background,
-                   std::function<QColor(const QPalette&)> wanted)
-        : QObject(widget),
-          widget_(widget),
-          role_(role),
-          background_(background),
-          wanted_(std::move(wanted)) {
+    PaletteFollower(QWidget* widget,
+                    std::function<void(QPalette& own, const QPalette& inherited)> set)
+        : QObject(widget), widget_(widget), set_(std::move(set)) {
         Apply();
         widget->installEventFilter(this);
     }
@@ -42,33 +38,36 @@ protected:
 private:
     void Apply() {
         QPalette palette = widget_->palette();
-        // The colours of the palette the widget would have without its own.
         const QPalette inherited = widget_->parentWidget() != nullptr
                                        ? widget_->parentWidget()->palette()
                                        : QApplication::palette(widget_);
-        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-            const QColor colour =
-                ReadableOn(wanted_(inherited), inherited.color(group, background_));
-            if (palette.color(group, role_) != colour) {
-                palette.setColor(group, role_, colour);
-            }
-        }
+        set_(palette, inherited);
+        // Setting an equal palette again would only come back here.
         if (palette != widget_->palette()) {
             widget_->setPalette(palette);
         }
     }
 
     QWidget* widget_;
-    QPalette::ColorRole role_;
-    QPalette::ColorRole background_;
-    std::function<QColor(const QPalette&)> wanted_;
+    std::function<void(QPalette& own, const QPalette& inherited)> set_;
 };
 
 }  // namespace
 
+void FollowPalette(QWidget* widget,
+                   std::function<void(QPalette& own, const QPalette& inherited)> set) {
+    new PaletteFollower(widget, std::move(set));
+}
+
 void KeepReadable(QWidget* widget, QPalette::ColorRole role, QPalette::ColorRole background,
                   std::function<QColor(const QPalette&)> wanted) {
-    new ReadableKeeper(widget, role, background, std::move(wanted));
+    FollowPalette(widget, [role, background, wanted = std::move(wanted)](
+                              QPalette& own, const QPalette& inherited) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            own.setColor(group, role,
+                         ReadableOn(wanted(inherited), inherited.color(group, background)));
+        }
+    });
 }
 
 double RelativeLuminance(const QColor& colour) {

@@ -30,6 +30,13 @@ inline constexpr double kMinimumTextContrast = 4.5;
 QColor ReadableOn(const QColor& wanted, const QColor& background,
                   double minimum = kMinimumTextContrast);
 
+// Keeps colours of the widget's own palette made from the palette it would
+// have without them (its parent's, or the application's for a window): `set`
+// changes `own` from `inherited`, now and whenever the palette or the style
+// changes, so a colour taken from one palette does not stay on under another.
+void FollowPalette(QWidget* widget,
+                   std::function<void(QPalette& own, const QPalette& inherited)> set);
+
 // Gives the widget's `role` the colour `wanted` picks from its palette, made
 // readable on the palette's `background` role, now and again whenever the
 // palette or the style changes (a desktop switched to a dark colour scheme).

@@ -65,6 +65,12 @@ DateFields DateFields::Create(QWidget* parent, const DateNames& names, const Dat
     return d;
 }
 
+void DateFields::SetAccessibleNames(const QString& date) const {
+    year->setAccessibleName(date + QStringLiteral(" year"));
+    month->setAccessibleName(date + QStringLiteral(" month"));
+    day->setAccessibleName(date + QStringLiteral(" day"));
+}
+
 QHBoxLayout* DateFields::NewRow() const {
     auto* row = new QHBoxLayout;
     row->setSpacing(2);

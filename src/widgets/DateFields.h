@@ -15,6 +15,7 @@
 #include <string>
 
 class QComboBox;
+class QString;
 class QHBoxLayout;
 class QLineEdit;
 class QWidget;
@@ -61,6 +62,10 @@ struct DateFields {
     // The controls in one row: year and its spinner, month, day and its
     // spinner.
     QHBoxLayout* NewRow() const;
+
+    // Names the year box, the month chooser and the day box for screen
+    // readers: "<date> year", "<date> month", "<date> day".
+    void SetAccessibleNames(const QString& date) const;
 
     // Runs when the user picks a month.
     void MonthPicked() const;

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -136,7 +137,46 @@ QChar MnemonicOf(const QString& text) {
     return at < 0 ? QChar() : text[at].toLower();
 }
 
+namespace {
+
+void AssignNow(QWidget* window);
+
+// Assigns again each time the window shows, for texts its owner set since
+// (a caption the caller of a dialog writes).
+class AssignOnShow final : public QObject {
+public:
+    static constexpr const char* kName = "assignMnemonicsOnShow";
+
+    explicit AssignOnShow(QWidget* window) : QObject(window), window_(window) {
+        setObjectName(QString::fromLatin1(kName));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            AssignNow(window_);
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
+
 void AssignMnemonics(QWidget* window) {
+    if (window->findChild<QObject*>(QString::fromLatin1(AssignOnShow::kName),
+                                    Qt::FindDirectChildrenOnly) == nullptr) {
+        new AssignOnShow(window);
+    }
+    AssignNow(window);
+}
+
+namespace {
+
+void AssignNow(QWidget* window) {
     std::vector<Marked> texts;
     Collect(window, texts);
     Assign(texts);
@@ -156,8 +196,6 @@ void AssignMnemonics(QWidget* window) {
         }
     }
 }
-
-namespace {
 
 void Assign(const std::vector<Marked>& texts) {
     QSet<QChar> taken;

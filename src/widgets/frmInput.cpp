@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "widgets/Mnemonics.h"
 #include "widgets/Twips.h"
 
 frmInput::frmInput(QWidget* parent)
@@ -39,6 +40,11 @@ frmInput::frmInput(QWidget* parent)
     layout->setColumnStretch(0, 1);
     txtText->setMinimumWidth(TwipsToPixels(2400));
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The caption names the box for screen readers, whatever the caller
+    // writes into it; the unit chooser has a name of its own.
+    lblCaption->setBuddy(txtText);
+    cmbUnit->setAccessibleName(QStringLiteral("Unit"));
+    AssignMnemonics(this);
     txtText->setFocus();
 }
 

@@ -8,22 +8,33 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "editors/ui/frmCalDataInput.h"
+#include "editors/ui/frmCalDataTabInput.h"
 #include "editors/ui/frmCalibrationMain.h"
+#include "editors/ui/frmInputAT50H.h"
+#include "overview/ui/frmDueOverview.h"
 #include "shell/frmMain.h"
+#include "station/ui/frmStationGetInstr.h"
+#include "station/ui/frmStationMain.h"
+#include "station/ui/frmStationModelList.h"
 #include "support/FakeClock.h"
 #include "support/Overrides.h"
 #include "support/ScopedGlobals.h"
+#include "support/StationFiles.h"
 #include "support/TempDir.h"
 #include "support/ui_Access.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "widgets/Contrast.h"
+#include "widgets/frmInput.h"
 
 namespace {
 
@@ -63,6 +74,23 @@ protected:
     void SetUp() override {
         dir_.Write("cal/PW20A/SN00001", CalFile("PW20A", "US00001"));
         dir_.Write("cal/AT50H/SN00002", CalFile("AT50H", "US00002"));
+        dir_.Write("st/LINE1/PW20A",
+                   testsupport::StationRecordFile("PW20A", "US00001", "12 JAN 2006"));
+    }
+    // An editor over a file made from the source template of `model`.
+    template <class Editor>
+    std::unique_ptr<Editor> EditorOf(const std::string& model, const std::string& serial) {
+        std::string bytes =
+            testsupport::ReadBytes(std::string(VANTREL_SOURCE_TEMPLATES) + "/Temp" + model);
+        const std::string label = "#SER_NO   : ";
+        bytes.insert(bytes.find(label) + label.size(), serial);
+        dir_.Write("cal/" + model + "/SN" + serial.substr(serial.size() - 5), bytes);
+        CalListEntry entry;
+        entry.Path = dir_ / ("cal/" + model + "/SN" + serial.substr(serial.size() - 5));
+        gCalList = {entry};
+        auto editor = std::make_unique<Editor>();
+        EXPECT_TRUE(editor->PrepareDat(0, model));
+        return editor;
     }
 
     testsupport::TempDir dir_;
@@ -70,6 +98,7 @@ protected:
     testsupport::ScopedDataFolders folders_{dir_ / "cal", dir_ / "st"};
     testsupport::ScopedCalList listing_;
     testsupport::ScopedStateFolder state_{dir_ / "state"};
+    testsupport::ScopedTemplateFolders templates_{{VANTREL_SOURCE_TEMPLATES}};
     testsupport::ScriptedDialogs dialogs_;
     testsupport::FakeClock clock_{36000.0, 0.25};
 };
@@ -87,6 +116,57 @@ TEST_F(WindowAccess, CalibrationDataMenu) {
     menu.findChild<QListWidget*>("LstInstrment")->setCurrentRow(0);
     menu.findChild<QListWidget*>("lstSerialNumber")->setCurrentRow(0);
     ExpectAccessible(menu);
+}
+
+TEST_F(WindowAccess, SingleTableEditors) {
+    for (const char* model : {"PW20A", "AT50H"}) {
+        auto editor = EditorOf<frmCalDataInput>(model, "US12345");
+        Show(*editor);
+        ExpectAccessible(*editor);
+    }
+}
+
+TEST_F(WindowAccess, TabbedEditors) {
+    for (const char* model : {"CS300A", "CS300C", "RS400A"}) {
+        auto editor = EditorOf<frmCalDataTabInput>(model, "US12345");
+        Show(*editor);
+        ExpectAccessible(*editor);
+    }
+}
+
+TEST_F(WindowAccess, PointDialogs) {
+    frmInput sensor;
+    sensor.lblCaption->setText(QStringLiteral("Input calibration Point"));
+    Show(sensor);
+    ExpectAccessible(sensor);
+    frmInputAT50H attenuator;
+    Show(attenuator);
+    ExpectAccessible(attenuator);
+}
+
+TEST_F(WindowAccess, DueOverviewWithItsProblemLine) {
+    // A station folder that is not there puts the problem line under the list.
+    frmDueOverview overview;
+    overview.SetFolders(dir_ / "cal", dir_ / "no stations");
+    overview.Refresh();
+    overview.WaitForListing();
+    Show(overview);
+    ASSERT_TRUE(overview.findChild<QLabel*>("lblProblems")->isVisible());
+    overview.findChild<QTableView*>("grdDue")->selectRow(0);
+    ExpectAccessible(overview);
+}
+
+TEST_F(WindowAccess, StationWindows) {
+    frmStationMain list;
+    Show(list);
+    ExpectAccessible(list);
+    frmStationModelList editor;
+    editor.stStationName = "LINE1";
+    Show(editor);
+    ExpectAccessible(editor);
+    frmStationGetInstr pick;
+    Show(pick);
+    ExpectAccessible(pick);
 }
 
 }  // namespace

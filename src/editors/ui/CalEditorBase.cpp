@@ -3,17 +3,35 @@
 #include "editors/ui/CalEditorBase.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
 
 #include "caldata/Models.h"
 #include "editors/ui/CalHeaderPanel.h"
 #include "editors/ui/EditorOk.h"
+#include "editors/ui/TableGrid.h"
 #include "editors/ui/TableTools.h"
 #include "store/Globals.h"
 #include "store/ui/Messages.h"
+#include "widgets/Mnemonics.h"
 
 CalEditorBase::CalEditorBase(QWidget* parent, QSize& rememberedSize, editors::LoadOrder order)
     : QDialog(parent), rememberedSize_(rememberedSize), order_(order) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Ctrl+S and Ctrl+Enter are OK, wherever the focus is (an edit in a cell
+    // is stored first, as OK does).
+    for (const QKeySequence& keys :
+         {QKeySequence(QKeySequence::Save), QKeySequence(Qt::CTRL | Qt::Key_Return),
+          QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (auto* ok = findChild<QPushButton*>(QStringLiteral("btnOk"));
+                ok != nullptr && ok->isEnabled()) {
+                ok->click();
+            }
+        });
+    }
 }
 
 CalEditorBase::~CalEditorBase() {
@@ -40,6 +58,8 @@ bool CalEditorBase::Prepare(const std::string& model, const CalListEntry* entry)
     caldata_ = std::move(opened.data);
     context_ = std::move(opened.context);
     Fill();
+    // The texts the model gives (the CS300C's option box) get theirs too.
+    AssignMnemonics(this);
     return true;
 }
 
@@ -98,6 +118,18 @@ void CalEditorBase::RunOk(const std::function<void()>& storeTable) {
 
 void CalEditorBase::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    // Delete in the table (not in a cell being edited) deletes the point of
+    // the current row, after the question Delete Calibration Point asks.
+    if (event->key() == Qt::Key_Delete &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && grid_ != nullptr &&
+        grid_->View()->hasFocus()) {
+        if (auto* remove = findChild<QPushButton*>(QStringLiteral("btnDeletePoint"));
+            remove != nullptr && remove->isVisibleTo(this) && remove->isEnabled()) {
+            remove->click();
+        }
         event->accept();
         return;
     }

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "store/FieldRules.h"
 #include "store/ui/Messages.h"
+#include "widgets/Contrast.h"
 #include "widgets/UpDownSpinner.h"
 
 QString EditorTitle(const QString& model, const QString& serial) {
@@ -100,18 +101,27 @@ CalHeaderPanel::CalHeaderPanel(QWidget* parent) : QWidget(parent) {
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(NewLabel(this, "lblModel", "Model Number"), 0, 0);
+    // Each box has its label as buddy: the label's mnemonic reaches it and
+    // a screen reader names it by the label.
+    const auto labelled = [this](const char* name, const char* text, QWidget* box) {
+        QLabel* label = NewLabel(this, name, text);
+        label->setBuddy(box);
+        return label;
+    };
+    layout->addWidget(labelled("lblModel", "Model Number", txtModel), 0, 0);
     layout->addWidget(txtModel, 0, 1);
-    layout->addWidget(NewLabel(this, "lblSerial", "Serial Number"), 1, 0);
+    layout->addWidget(labelled("lblSerial", "Serial Number", txtSerial), 1, 0);
     layout->addWidget(txtSerial, 1, 1);
-    layout->addWidget(NewLabel(this, "lblCalNo", "Calibration Number"), 2, 0);
+    layout->addWidget(labelled("lblCalNo", "Calibration Number", txtCalNo), 2, 0);
     layout->addWidget(txtCalNo, 2, 1);
-    layout->addWidget(NewLabel(this, "lblCalDate", "Calibration Date"), 3, 0);
+    layout->addWidget(labelled("lblCalDate", "Calibration Date", cal.year), 3, 0);
     layout->addLayout(cal.NewRow(), 3, 1);
-    layout->addWidget(NewLabel(this, "lblDueDate", "Calibration Due Date "), 4, 0);
+    layout->addWidget(labelled("lblDueDate", "Calibration Due Date ", due.year), 4, 0);
     layout->addLayout(due.NewRow(), 4, 1);
-    layout->addWidget(NewLabel(this, "lblComment", "Comment"), 5, 0);
+    layout->addWidget(labelled("lblComment", "Comment", txtComment), 5, 0);
     layout->addWidget(txtComment, 5, 1);
+    cal.SetAccessibleNames(QStringLiteral("Calibration Date"));
+    due.SetAccessibleNames(QStringLiteral("Calibration Due Date"));
     layout->setColumnStretch(1, 1);
 
     // Tab goes top to bottom, left to right; the model number cannot be
@@ -160,9 +170,12 @@ CalHeaderPanel::ShownDate CalHeaderPanel::Shown(const DateFields& date) {
 }
 
 void CalHeaderPanel::LockSerial() {
-    QPalette pal = txtSerial->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-    txtSerial->setPalette(pal);
+    // The colour of a button behind it, under whatever palette comes.
+    FollowPalette(txtSerial, [](QPalette& own, const QPalette& inherited) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            own.setColor(group, QPalette::Base, inherited.color(group, QPalette::Button));
+        }
+    });
     txtSerial->setReadOnly(true);
     txtSerial->setFocusPolicy(Qt::ClickFocus);
 }

@@ -17,6 +17,7 @@
 CellEditor::CellEditor(TableGrid* grid, QLineEdit* box, QWidget* form)
     : QObject(form), grid_(grid), box_(box), form_(form) {
     box_->hide();
+    box_->setAccessibleName(QStringLiteral("Value of the cell"));
     box_->installEventFilter(this);
     connect(grid_, &TableGrid::KeyTyped, this, [this](int code) {
         if (grid_->CurrentCol() >= 1) {

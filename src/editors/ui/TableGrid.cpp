@@ -179,6 +179,7 @@ TableGrid::TableGrid(QWidget* parent)
     : QWidget(parent), model_(new GridModel(this)), view_(new GridView(this)) {
     setObjectName(QStringLiteral("grid"));
     view_->setObjectName(QStringLiteral("gridView"));
+    view_->setAccessibleName(QStringLiteral("Calibration table"));
     view_->setModel(model_);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One block of cells, for copying.

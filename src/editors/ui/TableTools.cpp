@@ -832,6 +832,7 @@ void TableTools::BuildChecksPanel() {
     lblLimit_->setBuddy(spnLimit_);
     lstChecks_ = new QListWidget(checksPanel_);
     lstChecks_->setObjectName(QStringLiteral("lstChecks"));
+    lstChecks_->setAccessibleName(caption->text());
     lstChecks_->setWordWrap(true);
     lstChecks_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Four findings in view; the grid above takes the room a larger window
@@ -865,6 +866,7 @@ void TableTools::BuildValuePanel() {
     caption->setBuddy(txtValueAt_);
     cmbSetting_ = new QComboBox(valuePanel_);
     cmbSetting_->setObjectName(QStringLiteral("cmbValueSetting"));
+    cmbSetting_->setAccessibleName(QStringLiteral("Attenuator setting of the value"));
     cmbSetting_->setToolTip(QStringLiteral("The attenuator setting"));
     lblValue_ = new QLabel(valuePanel_);
     lblValue_->setObjectName(QStringLiteral("lblValue"));

@@ -23,6 +23,8 @@
 #include "platform/ui/Text.h"
 #include "store/ui/Messages.h"
 #include "widgets/GridColumnShares.h"
+#include "widgets/HelpKey.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/NewButton.h"
 #include "widgets/frmInput.h"
 
@@ -146,6 +148,8 @@ frmCalDataInput::frmCalDataInput(QWidget* parent)
     connect(btnDeletePoint_, &QPushButton::clicked, this, &frmCalDataInput::DeletePoint);
     connect(btnOk_, &QPushButton::clicked, this, &frmCalDataInput::AcceptOk);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    AddHelpKey(this, "Single-table editor");
+    AssignMnemonics(this);
 }
 
 frmCalDataInput::~frmCalDataInput() = default;

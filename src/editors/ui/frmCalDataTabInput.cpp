@@ -12,8 +12,10 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -28,7 +30,10 @@
 #include "platform/ui/Text.h"
 #include "store/FieldRules.h"
 #include "store/ui/Messages.h"
+#include "widgets/Contrast.h"
 #include "widgets/GridColumnShares.h"
+#include "widgets/HelpKey.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/NewButton.h"
 
 namespace {
@@ -50,24 +55,21 @@ const char* const kProtocolSerial =
     "A page serial number cannot be \"*\" or \"/\". The 10 uF capacitor is switched on and off "
     "with \"Opt 001 (Add 10uF)\".";
 
-// The tab strip: the tabs share the grid's width. When the page names do not
-// fit, long ones lose their middle (the resistor set's "HF Calibration at
-// 100kohm" keeps its resistor), but no tab gets narrower than 1800 twips, so
-// a short name such as "DC Registance" stays whole.
+// The tab strip: every page name whole. When the tabs do not fit the strip,
+// it scrolls (arrow buttons at its end, Ctrl+Page Down and Ctrl+Page Up from
+// the keyboard) instead of cutting the names ("HF Calibration at 10ohm" and
+// "HF Calibration at 100ohm" would both read "HF Cal... ohm").
 class PageTabBar final : public QTabBar {
 public:
     explicit PageTabBar(QWidget* parent) : QTabBar(parent) {
         setExpanding(false);
-        setUsesScrollButtons(false);
-        setElideMode(Qt::ElideMiddle);
-    }
-
-protected:
-    QSize minimumTabSizeHint(int index) const override {
-        QSize size = QTabBar::minimumTabSizeHint(index);
-        size.setWidth(
-            std::max(size.width(), std::min(tabSizeHint(index).width(), TwipsToPixels(1800))));
-        return size;
+        setUsesScrollButtons(true);
+        setElideMode(Qt::ElideNone);
+        // Tab passes the scroll buttons: the arrow keys on the strip and
+        // Ctrl+Page Down/Up reach every page.
+        for (QToolButton* button : findChildren<QToolButton*>()) {
+            button->setFocusPolicy(Qt::NoFocus);
+        }
     }
 };
 
@@ -91,13 +93,18 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent)
     lblTabSerial_->setReadOnly(true);
     lblTabSerial_->setFrame(false);
     lblTabSerial_->setFocusPolicy(Qt::NoFocus);
-    QPalette asLabel = lblTabSerial_->palette();
-    asLabel.setColor(QPalette::Base, asLabel.color(QPalette::Window));
-    lblTabSerial_->setPalette(asLabel);
+    // It reads as a label: the window's colour behind it, under any palette.
+    FollowPalette(lblTabSerial_, [](QPalette& own, const QPalette& inherited) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            own.setColor(group, QPalette::Base, inherited.color(group, QPalette::Window));
+        }
+    });
+    lblTabSerial_->setAccessibleName(lblTabSerial_->text());
     lblTabSerial_->setFixedWidth(
         lblTabSerial_->fontMetrics().horizontalAdvance(lblTabSerial_->text()) + 12);
     txtTabSerial_ = new QLineEdit(this);
     txtTabSerial_->setObjectName(QStringLiteral("txtTabSerial"));
+    txtTabSerial_->setAccessibleName(QStringLiteral("Serial number of the page"));
     txtTabSerial_->setFixedWidth(TwipsToPixels(1800));
     // A file may hold a longer serial than Qt's default limit of 32767
     // characters; the box must hold it whole, or OK saves it cut.
@@ -115,6 +122,7 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent)
     txtCell_->setObjectName(QStringLiteral("txtCell"));
     txtCellCmb_ = new QComboBox(this);
     txtCellCmb_->setObjectName(QStringLiteral("txtCellCmb"));
+    txtCellCmb_->setAccessibleName(QStringLiteral("Unit of the cell"));
     txtCellCmb_->setEditable(false);
     btnOk_ = NewButton(this, "btnOk", "OK");
     btnCancel_ = NewButton(this, "btnCancel", "Cancel");
@@ -236,6 +244,19 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent)
     connect(chkCheck_, &QCheckBox::clicked, this, &frmCalDataTabInput::OptionClicked);
     connect(btnOk_, &QPushButton::clicked, this, &frmCalDataTabInput::AcceptOk);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    // Ctrl+Page Down and Ctrl+Page Up go to the next and the previous page.
+    for (const auto& [key, step] :
+         {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int count = tTab_->count();
+            if (count > 1) {
+                tTab_->setCurrentIndex((tTab_->currentIndex() + step + count) % count);
+            }
+        });
+    }
+    AddHelpKey(this, "Tabbed editor");
+    AssignMnemonics(this);
 }
 
 frmCalDataTabInput::~frmCalDataTabInput() = default;
@@ -294,6 +315,18 @@ void frmCalDataTabInput::AddPageTab(std::int16_t page) {
 
 void frmCalDataTabInput::TabChanged() {
     cellEditor_->Commit();
+    // A page serial the page may not take keeps the user on the page, the
+    // text typed still there and selected for correction.
+    if (caldata_ && tTab_->currentIndex() != currentPage_) {
+        if (const std::string refusal = PageSerialRefusal(); !refusal.empty()) {
+            {
+                const QSignalBlocker quiet(tTab_);
+                tTab_->setCurrentIndex(currentPage_);
+            }
+            RefusePageSerial(refusal);
+            return;
+        }
+    }
     ShowSelectedPage();
 }
 
@@ -321,7 +354,7 @@ void frmCalDataTabInput::StoreCurrentPage() {
     }
 }
 
-bool frmCalDataTabInput::PageSerialAccepted() {
+std::string frmCalDataTabInput::PageSerialRefusal() const {
     // The files hold 8-bit text: a character outside Latin-1 would reach the
     // page line as "?".
     const std::string field = "Serial Number of " + caldata_->GetCalPageName(currentPage_);
@@ -335,14 +368,27 @@ bool frmCalDataTabInput::PageSerialAccepted() {
     }
     if (refusal.empty()) {
         const std::string typed = platform::ToFileText(txtTabSerial_->text());
-        if (typed != kOptionOff && typed != kOptionOn) {
-            return true;
+        if (typed == kOptionOff || typed == kOptionOn) {
+            refusal = kProtocolSerial;
         }
-        refusal = kProtocolSerial;
+    }
+    return refusal;
+}
+
+bool frmCalDataTabInput::PageSerialAccepted() {
+    const std::string refusal = PageSerialRefusal();
+    if (refusal.empty()) {
+        return true;
     }
     txtTabSerial_->setText(platform::FromFileText(caldata_->GetCalPageSerial(currentPage_)));
     messages::Inform(this, refusal);
     return false;
+}
+
+void frmCalDataTabInput::RefusePageSerial(const std::string& refusal) {
+    messages::Inform(this, refusal);
+    txtTabSerial_->setFocus(Qt::OtherFocusReason);
+    txtTabSerial_->selectAll();
 }
 
 void frmCalDataTabInput::OptionClicked() {
@@ -378,8 +424,11 @@ void frmCalDataTabInput::AcceptOk() {
         return;
     }
     cellEditor_->Commit();
-    if (context_.model->showsPageSerial && !PageSerialAccepted()) {
-        return;
+    if (context_.model->showsPageSerial) {
+        if (const std::string refusal = PageSerialRefusal(); !refusal.empty()) {
+            RefusePageSerial(refusal);
+            return;
+        }
     }
     RunOk([this] { StoreTable(); });
 }

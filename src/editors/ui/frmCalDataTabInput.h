@@ -54,11 +54,17 @@ private:
     void ShowSelectedPage();
     // The grid and the page serial box into the data object's current page.
     void StoreCurrentPage();
+    // Why the page may not take the page serial box's text: a character the
+    // 8-bit files cannot hold, a control character the user brought in, or
+    // one of the two texts by which the CS300C switches its option; "" when
+    // it may.
+    std::string PageSerialRefusal() const;
     // Whether the page serial box holds a text the page may take; refuses
-    // (with a message) a character the 8-bit files cannot hold and the two
-    // texts by which the CS300C switches its option, and puts the page's
-    // serial back into the box.
+    // one with a message and puts the page's serial back into the box.
     bool PageSerialAccepted();
+    // Refuses the box's text with a message and leaves it there, selected
+    // and with the focus, for the user to correct.
+    void RefusePageSerial(const std::string& refusal);
     void OptionClicked();
     void AcceptOk();
 

@@ -33,6 +33,7 @@
 #include "store/LastFolders.h"
 #include "store/SaveGuard.h"
 #include "store/ui/Messages.h"
+#include "widgets/HelpKey.h"
 #include "widgets/Mnemonics.h"
 #include "widgets/NameItems.h"
 #include "widgets/NewButton.h"
@@ -200,6 +201,7 @@ frmCalibrationMain::frmCalibrationMain(QWidget* parent) : QDialog(parent) {
 
     // No model is selected at first, and the serial list is empty.
     RefreshModelList();
+    AddHelpKey(this, "Calibration data menu");
     AssignMnemonics(this);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "editors/ui/frmInputAT50H.h"
+#include "widgets/Mnemonics.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -50,6 +51,9 @@ frmInputAT50H::frmInputAT50H(QWidget* parent)
     layout->addWidget(cmbFreq, 1, 1);
     layout->addLayout(buttons, 2, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    cmbSetting->setAccessibleName(QStringLiteral("Setting (dB)"));
+    cmbFreq->setAccessibleName(QStringLiteral("Frequency (Hz)"));
+    AssignMnemonics(this);
 }
 
 void frmInputAT50H::accept() {

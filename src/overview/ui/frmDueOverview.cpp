@@ -40,6 +40,10 @@
 #include "store/Globals.h"
 #include "store/LastFolders.h"
 #include "store/ui/Messages.h"
+#include "widgets/Contrast.h"
+#include "widgets/HelpKey.h"
+#include "widgets/KeyAction.h"
+#include "widgets/Mnemonics.h"
 
 namespace {
 
@@ -179,9 +183,10 @@ frmDueOverview::frmDueOverview(QWidget* parent)
     lblProblems_->setObjectName("lblProblems");
     lblProblems_->setWordWrap(true);
     lblProblems_->setVisible(false);
-    QPalette warning = lblProblems_->palette();
-    warning.setColor(QPalette::WindowText, QColor(0x9C, 0x1C, 0x10));
-    lblProblems_->setPalette(warning);
+    // Dark red, kept at 4.5:1 or more on the window's colour (a lighter red
+    // under a dark palette, where the dark one was 1.5:1).
+    KeepReadable(lblProblems_, QPalette::WindowText, QPalette::Window,
+                 [](const QPalette&) { return QColor(0x9C, 0x1C, 0x10); });
     btnExportCsv_ = new QPushButton(QStringLiteral("Export CSV..."), this);
     btnExportCsv_->setObjectName("btnExportCsv");
     btnExportCsv_->setAutoDefault(false);
@@ -217,6 +222,15 @@ frmDueOverview::frmDueOverview(QWidget* parent)
             [this] { ShowImpact(); });
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { ShowImpact(); });
     connect(grdDue_, &QTableView::doubleClicked, this, &frmDueOverview::OpenRow);
+    // Enter opens the selected row, as a double-click does.
+    grdDue_->installEventFilter(new KeyAction(grdDue_, {Qt::Key_Return, Qt::Key_Enter}, [this] {
+        if (grdDue_->currentIndex().isValid()) {
+            OpenRow(grdDue_->currentIndex());
+        }
+    }));
+    grdDue_->setAccessibleName(QStringLiteral("Calibrations due"));
+    twImpactStations_->setAccessibleName(QStringLiteral("Stations using the standard"));
+    twSpares_->setAccessibleName(QStringLiteral("Spares of the same model"));
     connect(progressTimer_, &QTimer::timeout, this, &frmDueOverview::ShowProgress);
     connect(btnExportCsv_, &QPushButton::clicked, this, &frmDueOverview::ExportCsv);
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
@@ -224,6 +238,8 @@ frmDueOverview::frmDueOverview(QWidget* parent)
     SetFolders(calibrationDir_, stationDir_);
     ShowImpact();
     resize(1100, 680);
+    AddHelpKey(this, "Calibration due overview");
+    AssignMnemonics(this);
 }
 
 frmDueOverview::~frmDueOverview() {

@@ -9,6 +9,8 @@
 #include "platform/ui/Text.h"
 #include "store/Globals.h"
 #include "store/ui/Messages.h"
+#include "widgets/HelpKey.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/NameItems.h"
 #include "widgets/NewButton.h"
 
@@ -29,10 +31,12 @@ frmStationGetInstr::frmStationGetInstr(QWidget* parent) : QDialog(parent) {
 
     LstInstrment_ = new QListWidget(this);
     LstInstrment_->setObjectName(QStringLiteral("LstInstrment"));
+    LstInstrment_->setAccessibleName(QStringLiteral("Models"));
     LstInstrment_->setSortingEnabled(false);
     LstInstrment_->setMinimumSize(140, 220);
     lstSerialNumber_ = new QListWidget(this);
     lstSerialNumber_->setObjectName(QStringLiteral("lstSerialNumber"));
+    lstSerialNumber_->setAccessibleName(QStringLiteral("Serial numbers"));
     lstSerialNumber_->setSortingEnabled(false);
     lstSerialNumber_->setMinimumSize(180, 220);
     btnAdd_ = NewButton(this, "btnAdd", "Add");
@@ -59,6 +63,8 @@ frmStationGetInstr::frmStationGetInstr(QWidget* parent) : QDialog(parent) {
             AddNameItem(LstInstrment_, name);
         }
     }
+    AddHelpKey(this, "Station list and station instrument editor");
+    AssignMnemonics(this);
 }
 
 void frmStationGetInstr::ListSerials() {

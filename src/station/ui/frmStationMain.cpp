@@ -18,6 +18,8 @@
 #include "station/ui/frmStationModelList.h"
 #include "store/Globals.h"
 #include "store/ui/Messages.h"
+#include "widgets/HelpKey.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/NameItems.h"
 #include "widgets/NewButton.h"
 #include "widgets/frmInput.h"
@@ -39,6 +41,8 @@ frmStationMain::frmStationMain(QWidget* parent) : QDialog(parent) {
     Label1_->setObjectName(QStringLiteral("Label1"));
     lstStation_ = new QListWidget(this);
     lstStation_->setObjectName(QStringLiteral("lstStation"));
+    lstStation_->setAccessibleName(Label1_->text());
+    Label1_->setBuddy(lstStation_);
     lstStation_->setSortingEnabled(false);
     lstStation_->setMinimumSize(220, 260);
     btnAdd_ = NewButton(this, "btnAdd", "Add");
@@ -65,6 +69,8 @@ frmStationMain::frmStationMain(QWidget* parent) : QDialog(parent) {
     connect(btnReturn_, &QPushButton::clicked, this, &frmStationMain::ReturnClicked);
 
     RefreshStationList();
+    AddHelpKey(this, "Station list and station instrument editor");
+    AssignMnemonics(this);
 }
 
 std::string frmStationMain::SelectedText() const {

@@ -32,6 +32,8 @@
 #include "store/Globals.h"
 #include "store/ui/Messages.h"
 #include "widgets/DateFields.h"
+#include "widgets/HelpKey.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/NameItems.h"
 #include "widgets/NewButton.h"
 #include "widgets/Twips.h"
@@ -122,6 +124,7 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     Label2_->setObjectName(QStringLiteral("Label2"));
     LstInstrment_ = new QListWidget(this);
     LstInstrment_->setObjectName(QStringLiteral("LstInstrment"));
+    LstInstrment_->setAccessibleName(Label2_->text());
     LstInstrment_->setSortingEnabled(false);
     LstInstrment_->setMinimumSize(TwipsToPixels(2200), TwipsToPixels(3600));
 
@@ -136,9 +139,12 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     // day box with its spinner, the month list and the year box with its
     // spinner.
     auto* fields = new QGridLayout;
+    // Each label has its box as buddy: its mnemonic reaches the box and a
+    // screen reader names the box by it.
     const auto addRow = [&](int row, QWidget* field) {
         fields->addWidget(Label_[static_cast<size_t>(row)], row, 0);
         fields->addWidget(field, row, 1);
+        Label_[static_cast<size_t>(row)]->setBuddy(field);
     };
     addRow(0, Data(0));
     addRow(1, cmbSerial_);
@@ -160,6 +166,10 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     dateRow->addWidget(UpDown1_);
     dateRow->addStretch(1);
     addRow(7, date);
+    Label_[7]->setBuddy(Data(8));
+    Data(8)->setAccessibleName(QStringLiteral("CAL DUE DATE day"));
+    cmbCalMonth_->setAccessibleName(QStringLiteral("CAL DUE DATE month"));
+    Data(6)->setAccessibleName(QStringLiteral("CAL DUE DATE year"));
     addRow(8, Data(9));
     addRow(9, Data(10));
     addRow(10, Data(11));
@@ -232,6 +242,8 @@ frmStationModelList::frmStationModelList(QWidget* parent) : QDialog(parent) {
     for (size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+    AddHelpKey(this, "Station list and station instrument editor");
+    AssignMnemonics(this);
 }
 
 bool frmStationModelList::eventFilter(QObject* watched, QEvent* event) {

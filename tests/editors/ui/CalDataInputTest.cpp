@@ -47,6 +47,7 @@
 #include "support/ui_Messages.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "widgets/DateFields.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/UpDownSpinner.h"
 #include "widgets/frmInput.h"
 
@@ -183,7 +184,7 @@ void AnswerInput(const QString& text, const QString& unit, SeenInput* seen = nul
     WhenDialogOpens<frmInput>([=](frmInput& d) {
         if (seen) {
             seen->title = d.windowTitle();
-            seen->caption = d.lblCaption->text();
+            seen->caption = WithoutMnemonic(d.lblCaption->text());
             seen->unit = d.cmbUnit->currentText();
             for (int i = 0; i < d.cmbUnit->count(); ++i) {
                 seen->units << d.cmbUnit->itemText(i);
@@ -254,11 +255,11 @@ TEST_F(CalDataInputTest, OpeningAFileFillsFieldsGridAndTitle) {
         {"btnOk", "OK"},
         {"btnCancel", "Cancel"}};
     for (const auto& [name, text] : texts) {
-        EXPECT_EQ(Child<QPushButton>(name)->text(), text);
+        EXPECT_EQ(WithoutMnemonic(Child<QPushButton>(name)->text()), text);
     }
     QStringList labels;
     for (const QLabel* l : form.findChildren<QLabel*>()) {
-        labels << l->text();
+        labels << WithoutMnemonic(l->text());
     }
     for (const char* text :
          {"Model Number", "Serial Number", "Calibration Number", "Calibration Date",
@@ -463,14 +464,16 @@ std::string LongAt50hFile() {
 
 TEST_F(CalDataInputTest, TheDeleteKeyStartsNoEdit) {
     // Some platforms give the Delete key the character DEL (127); it types
-    // nothing into a cell.
+    // nothing into a cell. It asks to delete the point instead.
     OpenExisting("PW20A", kPw20aFile);
     Grid()->SetCurrentCell(1, 1);
     Grid()->setFocus();
+    dialogs_.AnswerMessage(MsgAnswer::No);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
     QApplication::sendEvent(Grid(), &press);
     EXPECT_FALSE(Cell()->isVisible());
     EXPECT_EQ(Grid()->TextMatrix(1, 1), "98.5");
+    EXPECT_EQ(dialogs_.messageTexts(), (std::vector<std::string>{"Are you want delete? (0.1MHz)"}));
 }
 
 TEST_F(CalDataInputTest, ColumnsFitTheGridOfALongTable) {

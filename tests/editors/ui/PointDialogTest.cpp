@@ -14,6 +14,7 @@
 #include "editors/PointEntry.h"
 #include "editors/ui/frmInputAT50H.h"
 #include "support/ScopedGlobals.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/frmInput.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(PointDialogInput, ListsAndOk) {
     frmInput d;
     EXPECT_EQ(Items(d.cmbUnit), (QStringList{"GHz", "MHz", "KHz"}));
     EXPECT_FALSE(d.cmbUnit->isEditable());
-    EXPECT_EQ(d.btnOk->text(), "Ok");
+    EXPECT_EQ(WithoutMnemonic(d.btnOk->text()), "Ok");
     EXPECT_TRUE(d.btnOk->isDefault());
     EXPECT_EQ(d.txtText->text(), "");
     EXPECT_EQ(d.findChild<QPushButton*>("btnCancel"), nullptr);
@@ -75,8 +76,8 @@ TEST(PointDialogAttenuator, ListsAndButtons) {
                                              "1.00E08", "1.00E09", "3.00E09", "6.9925E09"}));
     EXPECT_FALSE(d.cmbSetting->isEditable());
     EXPECT_FALSE(d.cmbFreq->isEditable());
-    EXPECT_EQ(d.btnOk->text(), "Ok");
-    EXPECT_EQ(d.btnCancel->text(), "Cancel");
+    EXPECT_EQ(WithoutMnemonic(d.btnOk->text()), "Ok");
+    EXPECT_EQ(WithoutMnemonic(d.btnCancel->text()), "Cancel");
 
     struct Case {
         const char* how;

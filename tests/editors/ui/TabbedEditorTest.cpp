@@ -41,6 +41,7 @@
 #include "support/ui_Messages.h"
 #include "support/ui_ScriptedDialogs.h"
 #include "support/ui_WhenModal.h"
+#include "widgets/Mnemonics.h"
 
 using platform::MessageRequest;
 using platform::MsgAnswer;
@@ -267,7 +268,7 @@ TEST_F(TabbedEditorTest, EditFromTheMenuOpensTheSelectedFile) {
 TEST_F(TabbedEditorTest, Cs300cOptionFollowsTheFileAtOpening) {
     OpenExisting("CS300C", Fixture("CS300C"));
     EXPECT_TRUE(H().Option()->isVisible());
-    EXPECT_EQ(H().Option()->text(), "Opt 001 (Add 10uF)");
+    EXPECT_EQ(WithoutMnemonic(H().Option()->text()), "Opt 001 (Add 10uF)");
     EXPECT_TRUE(H().Option()->isChecked());
     EXPECT_EQ(H().TabTexts(), (Texts{"CS305A", "CS306A", "CS307A", "CS308A"}));
 
@@ -553,10 +554,15 @@ TEST_F(TabbedEditorTest, OptionSerialTextsAreRefusedAsPageSerials) {
     EXPECT_EQ(form.CalData()->GetCalPageSerial(3), "P1004");
     EXPECT_EQ(H().Tabs()->count(), 4);
     EXPECT_TRUE(H().Option()->isChecked());
+    // The option page stays, with the text typed selected for correction.
+    EXPECT_EQ(H().Tabs()->currentIndex(), 3);
+    EXPECT_EQ(H().PageSerial()->text(), "*");
+    EXPECT_EQ(H().PageSerial()->selectedText(), "*");
+    EXPECT_TRUE(H().PageSerial()->hasFocus());
+    H().SetText("txtTabSerial", "P1004");
 
-    // "/" on the current page at OK: refused, the box shows the page's serial
-    // again and nothing is saved.
-    H().ClickTab(4);
+    // "/" on the current page at OK: refused, the text stays for correction
+    // and nothing is saved.
     H().SetText("txtTabSerial", "/");
     dialogs_.Clear();
     dialogs_.AnswerMessage(MsgAnswer::Ok);
@@ -564,9 +570,10 @@ TEST_F(TabbedEditorTest, OptionSerialTextsAreRefusedAsPageSerials) {
     EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Info(kProtocolSerialRefused)});
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.Saved());
-    EXPECT_EQ(H().PageSerial()->text(), "P1004");
+    EXPECT_EQ(H().PageSerial()->selectedText(), "/");
     EXPECT_EQ(ReadBytes(CalPath("CS300C/SN00311")), Fixture("CS300C"));
 
+    H().SetText("txtTabSerial", "P1004");
     H().Click("btnOk");
     EXPECT_TRUE(form.Saved());
     EXPECT_EQ(ReadBytes(CalPath("CS300C/SN00311")), Fixture("CS300C"));
@@ -586,14 +593,19 @@ TEST_F(TabbedEditorTest, APageSerialOutsideLatin1OrWithALineBreakIsRefused) {
             H().Click("btnOk");
         } else {
             H().ClickTab(2);
-            H().ClickTab(1);
         }
         EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Info(refused)}) << atOk;
         EXPECT_EQ(form.CalData()->GetCalPageSerial(0), "P1001");
-        EXPECT_EQ(H().PageSerial()->text(), "P1001");
+        // The first page stays, the text typed in its box, selected, for
+        // correction.
+        EXPECT_EQ(H().Tabs()->currentIndex(), 0) << atOk;
+        EXPECT_EQ(H().PageSerial()->text(), QString::fromUtf8("P1\u4e2d")) << atOk;
+        EXPECT_EQ(H().PageSerial()->selectedText(), QString::fromUtf8("P1\u4e2d")) << atOk;
+        EXPECT_TRUE(H().PageSerial()->hasFocus()) << atOk;
         EXPECT_FALSE(form.Saved());
         EXPECT_EQ(ReadBytes(CalPath("CS300A/SN01422")), Fixture("CS300A"));
     }
+    H().Paste("txtTabSerial", QStringLiteral("P1001"));
 
     // A line break (a pasted spreadsheet cell) would split the page line: a
     // row of the paste would become the page's first row.
@@ -606,7 +618,9 @@ TEST_F(TabbedEditorTest, APageSerialOutsideLatin1OrWithALineBreakIsRefused) {
         dialogs_.AnswerMessage(MsgAnswer::Ok);
         H().Click("btnOk");
         EXPECT_EQ(dialogs_.messages(), std::vector<MessageRequest>{Info(lineBreak)}) << pasted;
-        EXPECT_EQ(H().PageSerial()->text(), "P1001");
+        // What was pasted stays in the box, selected, for correction.
+        EXPECT_TRUE(H().PageSerial()->text().startsWith(QStringLiteral("P7"))) << pasted;
+        EXPECT_EQ(H().PageSerial()->selectedText(), H().PageSerial()->text()) << pasted;
         EXPECT_FALSE(form_->Saved());
         EXPECT_EQ(ReadBytes(CalPath("CS300A/SN01422")), Fixture("CS300A"));
     }

@@ -398,6 +398,29 @@ TEST_F(DueOverviewTest, DoubleClickOpensTheEditorAndTheListIsReadAgain) {
     EXPECT_TRUE(dialogs_.messages().empty());
 }
 
+TEST_F(DueOverviewTest, EnterOpensTheSelectedRowAsADoubleClickDoes) {
+    Open();
+    std::vector<std::string> opened;
+    WhenModal modal([&opened](QWidget* editor) {
+        opened.push_back(static_cast<CalEditorBase*>(editor)->Context().Path());
+        editor->close();
+    });
+    Click(RowOf("2702A12345"));
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    form_->WaitForListing();
+    Click(RowOf("300"));
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Enter, Qt::KeypadModifier);
+    form_->WaitForListing();
+    EXPECT_EQ(opened, (Texts{tmp_ / "cal/PW20A/SN12345", tmp_ / "cal/CS300A/SN00300"}));
+    // Enter in the filter box opens nothing.
+    form_->findChild<QLineEdit*>("txtFilter")->setFocus();
+    QTest::keyClick(form_->findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
 // A row without an editor says why instead of doing nothing.
 TEST_F(DueOverviewTest, DoubleClickOnARowWithoutAnEditorSaysWhy) {
     tmp_.Write("cal/KT500A/SN00001", "QX KT500A\r\n00001\r\n15MAR2025\r\n");

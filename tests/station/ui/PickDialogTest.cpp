@@ -9,6 +9,7 @@
 #include "StationUi.h"
 #include "station/ui/frmStationGetInstr.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "widgets/Mnemonics.h"
 
 using platform::MessageRequest;
 using platform::MsgAnswer;
@@ -58,8 +59,8 @@ TEST_F(PickDialogTest, ListsModelsAndTheClickedModelsSerials) {
     frmStationGetInstr& d = Open();
     EXPECT_EQ(d.windowTitle().toStdString(),
               "Add station instrment from calibration instrment list.");
-    EXPECT_EQ(Find<QPushButton>(&d, "btnAdd")->text(), "Add");
-    EXPECT_EQ(Find<QPushButton>(&d, "btnCancel")->text(), "Cancel");
+    EXPECT_EQ(WithoutMnemonic(Find<QPushButton>(&d, "btnAdd")->text()), "Add");
+    EXPECT_EQ(WithoutMnemonic(Find<QPushButton>(&d, "btnCancel")->text()), "Cancel");
     // Listing order, upper case, the empty folder left out; nothing selected.
     EXPECT_EQ(Texts(Models()), (Names{"AT50G", "PW20A"}));
     EXPECT_TRUE(Models()->selectedItems().isEmpty());

@@ -23,6 +23,7 @@
 #include "station/ui/frmStationModelList.h"
 #include "support/Tmpfs.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/UpDownSpinner.h"
 
 using platform::MessageRequest;
@@ -159,7 +160,8 @@ TEST_F(StationEditorTest, ControlsBeforeAnyRecord) {
                           "STATION",      "OPTIONS",       "AVAILABILITY", "CAL DUE DATE",
                           "ASSET",        "TRACE",         "COMMENT",      "CAL DATA"};
     for (size_t i = 0; i < labels.size(); ++i) {
-        EXPECT_EQ(Find<QLabel>(&f, QStringLiteral("Label(%1)").arg(i))->text().toStdString(),
+        EXPECT_EQ(WithoutMnemonic(Find<QLabel>(&f, QStringLiteral("Label(%1)").arg(i))->text())
+                      .toStdString(),
                   labels[i]);
     }
     const std::vector<std::pair<const char*, const char*>> buttons = {
@@ -169,7 +171,7 @@ TEST_F(StationEditorTest, ControlsBeforeAnyRecord) {
         {"btnSave", "Save Instrment Data"},
         {"btnReturn", "Return"}};
     for (const auto& [name, text] : buttons) {
-        EXPECT_EQ(Button(name)->text().toStdString(), text);
+        EXPECT_EQ(WithoutMnemonic(Button(name)->text()).toStdString(), text);
     }
     EXPECT_EQ(Texts(List()), Names{"No Model"});
     EXPECT_FALSE(List()->isEnabled());

@@ -23,6 +23,7 @@
 #include "support/FakeClock.h"
 #include "support/Overrides.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/frmInput.h"
 
 using platform::MessageRequest;
@@ -73,7 +74,7 @@ protected:
             auto* input = qobject_cast<frmInput*>(w);
             ASSERT_NE(input, nullptr);
             inputTitle_ = input->windowTitle().toStdString();
-            inputPrompt_ = input->lblCaption->text().toStdString();
+            inputPrompt_ = WithoutMnemonic(input->lblCaption->text()).toStdString();
             unitHidden_ = input->cmbUnit->isHidden();
             inputStartedEmpty_ = input->txtText->text().isEmpty();
             input->txtText->setText(name);
@@ -95,11 +96,11 @@ TEST_F(StationListTest, ControlsAndCaption) {
     tmp_.MakeFolder("st/LINE1");
     frmStationMain& f = Open();
     EXPECT_EQ(f.windowTitle().toStdString(), "Station Data Edit - Norvale Vantrel");
-    EXPECT_EQ(Find<QLabel>(&f, "Label1")->text(), "Station Name");
-    EXPECT_EQ(Find<QPushButton>(&f, "btnAdd")->text(), "Add");
-    EXPECT_EQ(Find<QPushButton>(&f, "btnEdit")->text(), "Edit");
-    EXPECT_EQ(Find<QPushButton>(&f, "btnDelete")->text(), "Delete");
-    EXPECT_EQ(Find<QPushButton>(&f, "btnReturn")->text(), "Return to Main");
+    EXPECT_EQ(WithoutMnemonic(Find<QLabel>(&f, "Label1")->text()), "Station Name");
+    EXPECT_EQ(WithoutMnemonic(Find<QPushButton>(&f, "btnAdd")->text()), "Add");
+    EXPECT_EQ(WithoutMnemonic(Find<QPushButton>(&f, "btnEdit")->text()), "Edit");
+    EXPECT_EQ(WithoutMnemonic(Find<QPushButton>(&f, "btnDelete")->text()), "Delete");
+    EXPECT_EQ(WithoutMnemonic(Find<QPushButton>(&f, "btnReturn")->text()), "Return to Main");
 }
 
 TEST_F(StationListTest, EmptyDirectoryShowsThePlaceholderDisabled) {
