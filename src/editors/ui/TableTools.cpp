@@ -42,6 +42,7 @@
 #include "store/ui/Messages.h"
 #include "widgets/CurvePlot.h"
 #include "widgets/DateFields.h"
+#include "widgets/NewButton.h"
 
 namespace {
 
@@ -791,8 +792,8 @@ void TableTools::BuildPlotPanel() {
     plot_ = new CurvePlot(plotPanel_);
     chkLog_ = new QCheckBox(QStringLiteral("Logarithmic frequency"), plotPanel_);
     chkLog_->setObjectName(QStringLiteral("chkLogFrequency"));
-    btnExport_ = new QPushButton(QStringLiteral("Export plot..."), plotPanel_);
-    btnExport_->setObjectName(QStringLiteral("btnExportPlot"));
+    // No default button: Return in a box of the editor opens no save dialog.
+    btnExport_ = NewButton(plotPanel_, "btnExportPlot", "Export plot...");
     auto* controls = new QHBoxLayout;
     controls->setContentsMargins(0, 0, 0, 0);
     controls->addWidget(chkLog_);

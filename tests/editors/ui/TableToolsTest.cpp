@@ -561,4 +561,23 @@ TEST_F(TableToolsTest, PlotIsExportedAsPngOrSvgThroughTheSaveDialog) {
     EXPECT_TRUE(Tools()->PlotPanel()->isVisible());
 }
 
+// Return in a text box of either editor presses no button of the tools:
+// "Export plot..." is no default button that opens the save dialog.
+TEST_F(TableToolsTest, ReturnInAHeaderBoxOpensNoExportDialog) {
+    const auto press = [this] {
+        QApplication::processEvents();
+        auto* box = Child<QLineEdit>("txtCalNo");
+        QApplication::setActiveWindow(form_.get());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(Child<QLineEdit>("txtComment"), Qt::Key_Enter);
+    };
+    Open<frmCalDataInput>("PW20A", Pw20a());
+    press();
+    OpenNew<frmCalDataTabInput>("CS300A");
+    press();
+    EXPECT_TRUE(dialogs_.saveRequests().empty());
+    EXPECT_TRUE(form_->isVisible());
+}
+
 }  // namespace
