@@ -524,12 +524,14 @@ std::string cInstrRS400A::UncertaintyCell(int page, int col, int gridRow,
     if (!formatted) {
         // A row without a format keeps a value with its unit as it stands,
         // as long as the file holds that value (ppm to a tenth).
-        const double value = NumericValue(number);
         const bool ppmWord =
             asRead.size() > 3 && EqualsIgnoringCase(asRead.substr(asRead.size() - 3), "PPM");
-        const bool ppmKept =
-            std::fabs(10000 * NumericValue(FormatMask(value / 10000, "0.00000")) - value) < 1e-9;
-        if ((ppmWord && ppmKept) || (asRead.back() == '%' && number.size() <= 5)) {
+        auto ppmKept = [&] {
+            const double value = NumericValue(number);
+            return std::fabs(10000 * NumericValue(FormatMask(value / 10000, "0.00000")) - value) <
+                   1e-9;
+        };
+        if ((ppmWord && ppmKept()) || (asRead.back() == '%' && number.size() <= 5)) {
             return std::string(asRead);
         }
     }
