@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <system_error>
@@ -117,6 +118,17 @@ Result ReadOpenFile(FileOps& ops, int fd, const std::string& path, long long siz
     return r;
 }
 
+// What the listing reads of a file at first: a page, which holds the whole
+// of most files of the program and the header of every one.
+constexpr size_t kStartBytes = 4096;
+
+// Reads the start of the listed regular file `e` of the folder open at
+// `folderFd` into `buffer` (of `room` bytes): `got` bytes, and whether that
+// is the whole file. Empty
+// when it was read, else why it was passed over.
+std::string ReadFileStart(FileOps& ops, int folderFd, const DirEntry& e, size_t room,
+                          std::string& buffer, size_t& got, bool& whole);
+
 // What a name of an open folder is when it is no regular file, as the end of
 // "... was passed over: ": "it is a named pipe", "it is a link to a device".
 std::string KindReason(int folderFd, const char* name) {
@@ -159,6 +171,56 @@ std::string OpenReason(int folderFd, const char* name, int openError) {
     return "it cannot be read";
 }
 
+std::string ReadFileStart(FileOps& ops, int folderFd, const DirEntry& e, size_t room,
+                          std::string& buffer, size_t& got, bool& whole) {
+    // The listing said "regular file": a name that is no link is opened
+    // without following one, so a link swapped in meanwhile is not read.
+    const int fd =
+        ops.OpenAt(folderFd, e.name.c_str(), kReadFlags | (e.isLink ? 0 : O_NOFOLLOW), 0);
+    if (fd < 0) {
+        const int error = errno;
+        // A link in the place of the file listed is passed over as one.
+        return error == ELOOP ? KindReason(folderFd, e.name.c_str())
+                              : OpenReason(folderFd, e.name.c_str(), error);
+    }
+    ssize_t n;
+    do {
+        n = ops.Read(fd, buffer.data(), room);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int error = errno;
+        ops.Close(fd);
+        return error == EISDIR
+                   ? KindReason(folderFd, e.name.c_str())
+                   : "it cannot be read (Cannot read " + e.name + ": " + Why(error) + ")";
+    }
+    got = static_cast<size_t>(n);
+    // A short read of a regular file is its end: the file is whole and no
+    // larger than this, and its kind is the listing's. A read that fills
+    // the page, nothing read at all, and a link are looked at on the open
+    // descriptor: size, and whether a pipe or a device came in its place.
+    if (got == room || got == 0 || e.isLink) {
+        struct stat info {};
+        std::string why;
+        if (ops.Fstat(fd, &info) != 0) {
+            why = "it cannot be read (Cannot read " + e.name + ": " + Why(errno) + ")";
+        } else if (!S_ISREG(info.st_mode)) {
+            why = KindReason(folderFd, e.name.c_str());
+        } else if (info.st_size > kMaxFileBytes) {
+            why = OpenReason(folderFd, e.name.c_str(), 0);
+        }
+        if (!why.empty()) {
+            ops.Close(fd);
+            return why;
+        }
+        whole = got < room || static_cast<size_t>(info.st_size) == got;
+    } else {
+        whole = true;
+    }
+    ops.Close(fd);
+    return "";
+}
+
 // The kind of the entry `name` of the folder open at `folderFd` in readdir's
 // terms (DT_DIR, DT_REG, DT_LNK with AT_SYMLINK_NOFOLLOW, else DT_UNKNOWN).
 unsigned char KindOf(int folderFd, const char* name, int flags) {
@@ -170,6 +232,46 @@ unsigned char KindOf(int folderFd, const char* name, int flags) {
            : S_ISREG(info.st_mode) ? DT_REG
            : S_ISLNK(info.st_mode) ? DT_LNK
                                    : DT_UNKNOWN;
+}
+
+// The entries in NTFS listing order (NtfsNameLess): by their names with the
+// letters folded, ties by the exact name. Each name is folded once, and its
+// first eight folded bytes compared as one number (they decide between most
+// names), the rest only where those are the same.
+std::vector<DirEntry> SortedForListing(std::vector<DirEntry> entries) {
+    const size_t n = entries.size();
+    std::vector<std::string> keys(n);
+    struct Order {
+        std::uint64_t prefix;
+        size_t index;
+    };
+    std::vector<Order> order(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::string& key = keys[i];
+        key = entries[i].name;
+        std::uint64_t prefix = 0;
+        for (size_t k = 0; k < key.size(); ++k) {
+            key[k] = Fold(key[k]);
+            if (k < 8) {
+                prefix |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[k]))
+                          << (8 * (7 - k));
+            }
+        }
+        order[i] = {prefix, i};
+    }
+    std::sort(order.begin(), order.end(), [&](const Order& a, const Order& b) {
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        const int folded = keys[a.index].compare(keys[b.index]);
+        return folded != 0 ? folded < 0 : entries[a.index].name < entries[b.index].name;
+    });
+    std::vector<DirEntry> sorted;
+    sorted.reserve(n);
+    for (const Order& o : order) {
+        sorted.push_back(std::move(entries[o.index]));
+    }
+    return sorted;
 }
 
 // The entries of the open folder `folder`, in listing order. A link inside
@@ -196,6 +298,7 @@ std::vector<DirEntry> ReadEntries(DIR* dir, const std::string& folder,
         unsigned char type = e->d_type != DT_UNKNOWN
                                  ? e->d_type
                                  : KindOf(::dirfd(dir), e->d_name, AT_SYMLINK_NOFOLLOW);
+        const bool linked = type == DT_LNK;
         if (type == DT_LNK) {
             // A link counts as what it points to; inside the data folders
             // only a link that leads inside them is listed.
@@ -213,13 +316,12 @@ std::vector<DirEntry> ReadEntries(DIR* dir, const std::string& folder,
             }
         }
         DirEntry entry{e->d_name};
+        entry.isLink = e->d_type == DT_LNK || (e->d_type == DT_UNKNOWN && linked);
         entry.isFolder = type == DT_DIR;
         entry.isFile = type == DT_REG;
         out.push_back(std::move(entry));
     }
-    std::sort(out.begin(), out.end(),
-              [](const DirEntry& x, const DirEntry& y) { return NtfsNameLess(x.name, y.name); });
-    return out;
+    return SortedForListing(std::move(out));
 }
 
 }  // namespace
@@ -253,18 +355,21 @@ std::vector<DirEntry> ListFolder(std::string_view folder) {
 void ReadFolderFileStarts(
     std::string_view folder, size_t limit, const std::function<bool(const DirEntry&)>& wanted,
     const std::function<void(const DirEntry&, std::string_view bytes, bool whole)>& take,
-    std::vector<PassedOver>* passed) {
+    std::vector<PassedOver>* passed, size_t* entries) {
     const std::string path(folder);
     DIR* dir = path.empty() ? nullptr : ::opendir(path.c_str());
     if (dir == nullptr) {
         return;
     }
     FileOps& ops = CurrentFileOps();
-    std::string buffer;
-    buffer.reserve(limit);
+    const size_t room = std::max(limit, kStartBytes);
+    std::string buffer(room, '\0');
     std::set<std::string> outside;
-    const std::vector<DirEntry> entries = ReadEntries(dir, path, &outside);
-    for (const DirEntry& e : entries) {
+    const std::vector<DirEntry> listed = ReadEntries(dir, path, &outside);
+    if (entries != nullptr) {
+        *entries = listed.size();
+    }
+    for (const DirEntry& e : listed) {
         if (e.isFolder || !wanted(e)) {
             continue;
         }
@@ -276,26 +381,16 @@ void ReadFolderFileStarts(
             }
             continue;
         }
-        // Opened relative to the open folder: the path is walked only once.
-        int fd = -1;
-        struct stat info {};
         bool whole = false;
-        int openError = 0;
-        if (!OpenRegularFile(ops, e.name, fd, info, ::dirfd(dir), e.name.c_str(), &openError)) {
+        size_t got = 0;
+        if (const std::string why = ReadFileStart(ops, ::dirfd(dir), e, room, buffer, got, whole);
+            !why.empty()) {
             if (passed != nullptr) {
-                passed->push_back({e.name, OpenReason(::dirfd(dir), e.name.c_str(), openError)});
+                passed->push_back({e.name, why});
             }
             continue;
         }
-        if (const Result read = ReadOpenFile(ops, fd, e.name, static_cast<long long>(info.st_size),
-                                             limit, buffer, whole);
-            !read) {
-            if (passed != nullptr) {
-                passed->push_back({e.name, "it cannot be read (" + read.message + ")"});
-            }
-            continue;
-        }
-        take(e, buffer, whole);
+        take(e, std::string_view(buffer.data(), got), whole);
     }
     ::closedir(dir);
 }

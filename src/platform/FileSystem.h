@@ -17,6 +17,7 @@ struct DirEntry {
     std::string name;
     bool isFolder = false;  // a folder, or a link to one
     bool isFile = false;    // a regular file, or a link to one (no pipe, device, socket)
+    bool isLink = false;    // the entry itself is a link
 };
 
 // No file the program reads (calibration, settings, kit, station files) is
@@ -67,16 +68,21 @@ struct PassedOver {
 };
 
 // Lists `folder` as ListFolder does and hands the start of every regular
-// file whose entry `wanted` accepts to `take`, in listing order: at most
-// `limit` bytes, and whether that is the whole file. The files get the checks
-// of ReadFileBytes (the listing's kind standing for the check before
-// opening). An entry `wanted` accepts that is no folder but cannot be read (no
-// regular file, no rights, too large) is passed over, and added to `passed`
-// with the reason when it is given. The bytes are valid during the call only.
+// file whose entry `wanted` accepts to `take`, in listing order: its first
+// `limit` bytes at least, where it has them (all of a file of up to a page),
+// and whether that is the whole file. The files get the checks of
+// ReadFileBytes, the listing's kind standing for the check before opening;
+// a file that is no link is opened without following one, and its one read
+// stands for the size check unless it fills the page. An entry `wanted`
+// accepts that is no folder but cannot be read (no regular file, no rights,
+// too large) is passed over, and added to `passed` with the reason when it
+// is given. `entries`, when given, gets the number of entries of the folder
+// before the first is handed over (room for a list of them). The bytes are
+// valid during the call only.
 void ReadFolderFileStarts(
     std::string_view folder, size_t limit, const std::function<bool(const DirEntry&)>& wanted,
     const std::function<void(const DirEntry&, std::string_view bytes, bool whole)>& take,
-    std::vector<PassedOver>* passed = nullptr);
+    std::vector<PassedOver>* passed = nullptr, size_t* entries = nullptr);
 
 // Why a file cannot be read, as PassedOver gives it ("no read permission",
 // "it is a named pipe", ...); empty when it is a regular file within

@@ -7,12 +7,22 @@
 
 namespace platform {
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string out(folder);
-    if (out.empty() || (out.back() != '/' && out.back() != kPathSeparator)) {
+void JoinPathInto(std::string& out, std::string_view folder, std::string_view name) {
+    const bool separated =
+        !folder.empty() && (folder.back() == '/' || folder.back() == kPathSeparator);
+    out.clear();
+    out.reserve(folder.size() + 1 + name.size());
+    out += folder;
+    if (!separated) {
         out += kPathSeparator;
     }
     out += name;
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    // Made in one piece: a listing joins a path for every file it lists.
+    std::string out;
+    JoinPathInto(out, folder, name);
     return out;
 }
 

@@ -18,6 +18,8 @@ inline constexpr char kPathSeparator = '/';
 // folder + separator + name. The folder is taken as given (no separator is
 // added when it already ends with one, so "/" + "x" gives "/x").
 std::string JoinPath(std::string_view folder, std::string_view name);
+// The same into `out`, reusing the room it has.
+void JoinPathInto(std::string& out, std::string_view folder, std::string_view name);
 
 // True when the text can be used as one file name inside a folder: not empty,
 // not "." or "..", and free of path separators and characters the file systems

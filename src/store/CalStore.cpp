@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -57,14 +58,21 @@ void SplitHeaderDate(std::string_view value, std::int16_t& year, std::int16_t& m
 }
 
 bool HasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    // Fields are short: one plain pass (find_first_of would look every
+    // character up in the set by a call of its own).
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A field as the listing shows it: cut at a NUL, line breaks as blanks (a
 // lone CR inside a line, or one a quoted item carried over), blanks trimmed,
 // so no listed text can break a line it is written into.
-std::string ListedField(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
+// A text with its blanks (and line breaks) trimmed, still as it stands.
+std::string_view TrimmedBlanks(std::string_view text) {
     auto isBlank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
     while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
@@ -72,28 +80,53 @@ std::string ListedField(std::string_view text) {
     while (!text.empty() && isBlank(text.back())) {
         text.remove_suffix(1);
     }
-    std::string field(text);
-    for (char& c : field) {
-        if (c == '\r' || c == '\n') {
-            c = ' ';
+    return text;
+}
+
+// Sets `field` to the trimmed field as the listing shows it.
+void AssignListed(std::string& field, std::string_view trimmed) {
+    field.assign(trimmed);
+    if (HasLineBreak(trimmed)) {
+        for (char& c : field) {
+            if (c == '\r' || c == '\n') {
+                c = ' ';
+            }
         }
     }
+}
+
+std::string ListedField(std::string_view text) {
+    std::string field;
+    AssignListed(field, TrimmedBlanks(text.substr(0, text.find('\0'))));
     return field;
 }
 
 // The value of a header line: the text after its first colon (the whole line
-// when it has none), cut at a NUL as the loader cuts it.
-std::string HeaderValue(std::string_view line) {
-    line = line.substr(0, line.find('\0'));
+// when it has none), cut at a NUL as the loader cuts it, trimmed.
+std::string_view HeaderValue(std::string_view line, bool mayHoldNul = true) {
+    if (mayHoldNul) {
+        line = line.substr(0, line.find('\0'));
+    }
     const size_t colon = line.find(':');
-    return ListedField(colon == std::string_view::npos ? line : line.substr(colon + 1));
+    return TrimmedBlanks(colon == std::string_view::npos ? line : line.substr(colon + 1));
+}
+
+// A header date from its trimmed value, as the listing shows the value.
+void ReadHeaderDate(std::string_view trimmed, std::int16_t& year, std::int16_t& month,
+                    std::int16_t& day) {
+    if (HasLineBreak(trimmed)) {
+        SplitHeaderDate(ListedField(trimmed), year, month, day);
+    } else {
+        SplitHeaderDate(trimmed, year, month, day);
+    }
 }
 
 // Reads the header of one calibration file into `entry`. False when the file is
 // not a calibration file (an older-form first item holding a line break). A
 // file that ends before all header lines keeps what it had: the fields it does
 // not reach stay empty. `items` counts the header items the file has.
-bool ReadListEntry(platform::TextItemView& reader, CalListEntry& entry, int& items) {
+bool ReadListEntry(platform::TextItemView& reader, CalListEntry& entry, int& items,
+                   bool mayHoldNul = true) {
     items = 0;
     // The "#" header lines are read whole, a double quote being an ordinary
     // character (as the loader reads them), so a value may hold commas.
@@ -101,26 +134,26 @@ bool ReadListEntry(platform::TextItemView& reader, CalListEntry& entry, int& ite
     const std::string_view firstLine = peek.ReadTextLine();
     if (!firstLine.empty() && firstLine[0] == '#') {
         reader = peek;
-        entry.ModelNumber = HeaderValue(firstLine);
+        AssignListed(entry.ModelNumber, HeaderValue(firstLine, mayHoldNul));
         items = 1;
         for (int item = 2; item <= 6 && !reader.AtEnd(); ++item) {
-            std::string value = HeaderValue(reader.ReadTextLine());
+            const std::string_view value = HeaderValue(reader.ReadTextLine(), mayHoldNul);
             items = item;
             switch (item) {
                 case 2:
-                    entry.SerialNumber = std::move(value);
+                    AssignListed(entry.SerialNumber, value);
                     break;
                 case 3:
-                    SplitHeaderDate(value, entry.CalYear, entry.CalMonth, entry.CalDay);
+                    ReadHeaderDate(value, entry.CalYear, entry.CalMonth, entry.CalDay);
                     break;
                 case 4:
-                    entry.CalibrationNumber = std::move(value);
+                    AssignListed(entry.CalibrationNumber, value);
                     break;
                 case 5:
-                    SplitHeaderDate(value, entry.DueYear, entry.DueMonth, entry.DueDay);
+                    ReadHeaderDate(value, entry.DueYear, entry.DueMonth, entry.DueDay);
                     break;
                 default:
-                    entry.Comment = std::move(value);
+                    AssignListed(entry.Comment, value);
                     break;
             }
         }
@@ -187,12 +220,23 @@ bool ListSubFolders(const std::string& folder, std::vector<std::string>& names) 
     return true;
 }
 
-std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder,
-                                       std::vector<UnlistedFile>* unlisted) {
-    std::vector<CalListEntry> list;
-    if (modelFolder.empty()) {
-        return list;
+namespace {
+
+// Empties an entry for another file, keeping the room its texts have.
+void Reset(CalListEntry& entry) {
+    for (std::string* text : {&entry.Path, &entry.ModelNumber, &entry.SerialNumber,
+                              &entry.CalibrationNumber, &entry.Comment, &entry.Option}) {
+        text->clear();
     }
+    entry.CalYear = entry.CalMonth = entry.CalDay = 0;
+    entry.DueYear = entry.DueMonth = entry.DueDay = 0;
+}
+
+// ListCalFiles into `list`, whose entries are reused: a listing made again
+// (the menu lists a model folder at every click) fills the texts it has.
+void ListCalFilesInto(const std::string& modelFolder, std::vector<CalListEntry>& list,
+                      std::vector<UnlistedFile>* unlisted) {
+    size_t used = 0;  // entries of `list` holding a listed file
     const auto pass = [&](const std::string& name, std::string reason) {
         if (unlisted != nullptr) {
             unlisted->push_back({platform::JoinPath(modelFolder, name), std::move(reason)});
@@ -203,16 +247,29 @@ std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder,
     // that cannot be read as a file (a pipe, a device, no rights, too large)
     // is not listed: no window could open it.
     std::vector<platform::PassedOver> passed;
+    size_t entries = 0;  // of the folder: room for the list
     const size_t first = unlisted != nullptr ? unlisted->size() : 0;
     platform::ReadFolderFileStarts(
         modelFolder, kHeaderBytes,
         [](const platform::DirEntry& e) { return HasNoExtension(e.name) && IsCalFileName(e.name); },
         [&](const platform::DirEntry& e, std::string_view bytes, bool whole) {
-            CalListEntry entry;
-            entry.Path = platform::JoinPath(modelFolder, e.name);
+            if (list.capacity() < entries) {
+                list.reserve(entries);
+            }
+            // Read into the next place of the list; a file not listed leaves
+            // it for the next one.
+            if (used == list.size()) {
+                list.emplace_back();
+            } else {
+                Reset(list[used]);
+            }
+            CalListEntry& entry = list[used];
+            platform::JoinPathInto(entry.Path, modelFolder, e.name);
             platform::TextItemView reader(bytes);
             int items = 0;
-            bool listed = ReadListEntry(reader, entry, items);
+            // One look for a NUL in what was read spares one in every line.
+            const bool nul = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
+            bool listed = ReadListEntry(reader, entry, items, nul);
             if (!whole && reader.Position() >= bytes.size()) {
                 // The header runs past what was read (very long values): read
                 // the whole file, within the size limit, and take it again.
@@ -221,18 +278,19 @@ std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder,
                     pass(e.name, "it cannot be read (" + read.message + ")");
                     return;
                 }
-                entry = CalListEntry{};
-                entry.Path = platform::JoinPath(modelFolder, e.name);
+                Reset(entry);
+                platform::JoinPathInto(entry.Path, modelFolder, e.name);
                 platform::TextItemView again(all);
                 listed = ReadListEntry(again, entry, items);
             }
             if (listed) {
-                list.push_back(std::move(entry));
+                ++used;
             } else {
                 pass(e.name, "its first line is not a calibration file header");
             }
         },
-        unlisted != nullptr ? &passed : nullptr);
+        unlisted != nullptr ? &passed : nullptr, &entries);
+    list.resize(used);
     if (unlisted != nullptr) {
         // In listing order with those the header reading passed over.
         for (platform::PassedOver& p : passed) {
@@ -242,6 +300,16 @@ std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder,
                          [](const UnlistedFile& a, const UnlistedFile& b) {
                              return platform::NtfsNameLess(a.Path, b.Path);
                          });
+    }
+}
+
+}  // namespace
+
+std::vector<CalListEntry> ListCalFiles(const std::string& modelFolder,
+                                       std::vector<UnlistedFile>* unlisted) {
+    std::vector<CalListEntry> list;
+    if (!modelFolder.empty()) {
+        ListCalFilesInto(modelFolder, list, unlisted);
     }
     return list;
 }
@@ -269,7 +337,7 @@ int ListSerialFiles(const std::string& modelFolder) {
     if (modelFolder.empty()) {
         return -1;
     }
-    gCalList = ListCalFiles(modelFolder);
+    ListCalFilesInto(modelFolder, gCalList, nullptr);
     return static_cast<int>(gCalList.size());
 }
 
