@@ -245,9 +245,9 @@ frmCalDataTabInput::frmCalDataTabInput(QWidget* parent)
     connect(btnOk_, &QPushButton::clicked, this, &frmCalDataTabInput::AcceptOk);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
     // Ctrl+Page Down and Ctrl+Page Up go to the next and the previous page.
-    for (const auto& [key, step] :
-         {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+    for (const auto& keyStep : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        const int step = keyStep.second;
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | keyStep.first), this);
         connect(shortcut, &QShortcut::activated, this, [this, step] {
             const int count = tTab_->count();
             if (count > 1) {
