@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The history of the file a calibration editor edits: "History...",
 // "Compare with previous" before OK, and a kept version shown read-only in
 // the same editor with its "Restore".

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Two versions of a calibration file side by side, point by point: each
 // value's earlier and later text, the difference, En where both sides give

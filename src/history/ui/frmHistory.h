@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The versions of a calibration file (also of one that was deleted) or of a
 // station record, newest first: when each was replaced, by whom and by which

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The history windows driven as a user drives them, on the real windows
 // offscreen: both editors' OK keep the replaced file; "Compare with
 // previous" before OK marks what passes the limit; the menu's "History..."
