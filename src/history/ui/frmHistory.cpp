@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "caldata/Models.h"
 #include "common/Text.h"
 #include "history/CalHistory.h"
 #include "history/ui/frmCompare.h"
@@ -354,7 +355,10 @@ void frmHistory::OpenSelected() {
         row.current ? std::function<bool(QWidget*)>() : [this, selected](QWidget* owner) {
             return Restore(owner, rows_[static_cast<size_t>(selected.front())]);
         };
-    if (calibration_ && hooks_.openVersion) {
+    // A kit's data file has no editor: its text is shown.
+    const caldata::ModelInfo* model = caldata::FindModel(ModelShown());
+    const bool editable = model != nullptr && model->kind != caldata::ModelKind::Kit;
+    if (calibration_ && hooks_.openVersion && editable) {
         hooks_.openVersion(this, ModelShown(), row.bytes, row.title, restore);
         if (restored_) {
             accept();
