@@ -3,6 +3,8 @@
 #include "store/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -212,6 +214,23 @@ TEST_F(SettingsTest, FailedWriteIsReportedAndOldFileKept) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(IniPath()), std::string::npos) << r.message;
     EXPECT_EQ(ReadBytes(IniPath()), old);
+}
+
+// The settings file may be a link (to a configuration shared by the lab's
+// machines): it is written through, and stays a link.
+TEST_F(SettingsTest, ASettingsFileThatIsALinkIsWrittenThrough) {
+    dir_.Write("shared/vantrel.ini", Ini("Dir=/old/c", "Dir=/old/s"));
+    ::unlink(IniPath().c_str());
+    ASSERT_EQ(::symlink((dir_ / "shared/vantrel.ini").c_str(), IniPath().c_str()), 0);
+    ASSERT_TRUE(SaveSettings("/new/c", "/new/s"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(IniPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    std::string cal, station;
+    LoadSettings(cal, station);
+    EXPECT_EQ(cal, "/new/c");
+    EXPECT_EQ(station, "/new/s");
+    EXPECT_NE(ReadBytes(dir_ / "shared/vantrel.ini").find("/new/c"), std::string::npos);
 }
 
 TEST_F(SettingsTest, FolderWithALineBreakIsRefusedAndOldFileKept) {
