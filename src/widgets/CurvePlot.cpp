@@ -197,6 +197,11 @@ void CurvePlot::Rebuild() {
     if (current_.categoryAxis) {
         auto* axis = new QCategoryAxis;
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+        // Upright, so every name shows whole: side by side, the names of a
+        // set's resistors are cut to the same "RS4...". The names say what
+        // the axis holds: its title leaves the room to the value axis's.
+        axis->setLabelsAngle(-90);
+        axis->setTitleVisible(false);
         axis->setStartValue(-0.5);
         for (size_t i = 0; i < current_.categories.size(); ++i) {
             axis->append(Text(current_.categories[i]), static_cast<double>(i) + 0.5);
@@ -217,7 +222,16 @@ void CurvePlot::Rebuild() {
     y->setLabelFormat(QStringLiteral("%g"));
     yAxis_ = y;
     xAxis_->setTitleText(Text(current_.xTitle));
-    yAxis_->setTitleText(Text(current_.yTitle));
+    QString yTitle = Text(current_.yTitle);
+    if (current_.categoryAxis) {
+        // The upright names take height: the unit goes on a line of its own.
+        const qsizetype unit = yTitle.lastIndexOf(QStringLiteral(" ["));
+        if (unit > 0) {
+            yTitle = yTitle.left(unit).toHtmlEscaped() + QStringLiteral("<br>") +
+                     yTitle.mid(unit + 1).toHtmlEscaped();
+        }
+    }
+    yAxis_->setTitleText(yTitle);
     QFont axisFont = xAxis_->titleFont();
     axisFont.setPointSizeF(chart()->legend()->font().pointSizeF());
     axisFont.setBold(false);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCheckBox>
 #include <QClipboard>
@@ -578,6 +579,17 @@ TEST_F(TableToolsTest, ReturnInAHeaderBoxOpensNoExportDialog) {
     press();
     EXPECT_TRUE(dialogs_.saveRequests().empty());
     EXPECT_TRUE(form_->isVisible());
+}
+
+// The resistor set's points are named by their resistors: at the size the
+// editor opens at, every name shows whole ("RS402A", not "RS4...").
+TEST_F(TableToolsTest, ResistorNamesOnThePlotAreNotCut) {
+    OpenNew<frmCalDataTabInput>("RS400A");
+    QApplication::processEvents();
+    auto* axis = qobject_cast<QCategoryAxis*>(Plot()->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    ASSERT_EQ(axis->categoriesLabels().value(1).toStdString(), "RS402A");
+    EXPECT_FALSE(axis->labelsTruncated());
 }
 
 }  // namespace
