@@ -57,11 +57,20 @@ cases=(
     "= A0001|vantrel-cli --format json show AT50H "
     "= A0001|vantrel-cli show --format csv AT50H "
     "= |vantrel-cli due "
+    "> history diff drift|vantrel-cli "
+    "= MY\\ 12345 US40011|vantrel-cli history PW20A "
+    "= |vantrel-cli drift PW20A US40011 "
+    "= LINE1 LINE2|vantrel-cli history --station "
+    "= LINE2|vantrel-cli --station-dir=$work/stations history --station=LINE2"
+    "= AT50H PW20A RS400A|vantrel-cli history --station LINE1 "
+    "> table csv json|vantrel-cli diff --format "
+    "! ics|vantrel-cli diff --format "
+    "> --stations --cf-limit=|vantrel-cli check --"
     "= OTHER|vantrel-cli --cal-dir $work/other list "
     "= OTHER|vantrel-cli --cal-dir=$work/other list "
     "= $work/other|vantrel-cli --cal-dir $work/oth"
 )
-mkdir -p "$work/other/OTHER"
+mkdir -p "$work/other/OTHER" "$work/stations/LINE1" "$work/stations/LINE2"
 
 failures=0
 for c in "${cases[@]}"; do
