@@ -9,9 +9,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +37,7 @@
 #include "support/TempDir.h"
 #include "support/ui_Access.h"
 #include "support/ui_ScriptedDialogs.h"
+#include "support/ui_WhenModal.h"
 #include "widgets/Contrast.h"
 #include "widgets/frmInput.h"
 
@@ -167,6 +172,38 @@ TEST_F(WindowAccess, StationWindows) {
     frmStationGetInstr pick;
     Show(pick);
     ExpectAccessible(pick);
+}
+
+TEST_F(WindowAccess, HistoryOfAnEditedFile) {
+    auto editor = EditorOf<frmCalDataInput>("PW20A", "US12345");
+    Show(*editor);
+    // A save keeps the version before it in the history.
+    editor->findChild<QLineEdit*>("txtComment")->setText(QStringLiteral("second"));
+    editor->findChild<QPushButton*>("btnOk")->click();
+    ASSERT_TRUE(editor->Saved());
+    editor = EditorOf<frmCalDataInput>("PW20A", "US12345");
+    Show(*editor);
+    std::vector<std::string> seen;
+    testsupport::WhenModal modal([&seen](QWidget* window) {
+        seen.push_back(window->objectName().toStdString());
+        ExpectAccessible(*window);
+        if (window->objectName() == "frmHistory") {
+            // The version kept against the file: the comparison window, on
+            // top of this one.
+            QTimer::singleShot(0, [&seen] {
+                QWidget* compare = QApplication::activeModalWidget();
+                ASSERT_NE(compare, nullptr);
+                seen.push_back(compare->objectName().toStdString());
+                ExpectAccessible(*compare);
+                compare->close();
+            });
+            window->findChild<QTableWidget*>("tblVersions")->selectRow(0);
+            window->findChild<QPushButton*>("btnCompare")->click();
+        }
+        window->close();
+    });
+    editor->findChild<QPushButton*>("btnHistory")->click();
+    EXPECT_EQ(seen, (std::vector<std::string>{"frmHistory", "frmCompare"}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "store/Globals.h"
 #include "store/ui/Messages.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/NewButton.h"
 
 namespace {
@@ -88,6 +89,7 @@ frmCompare::frmCompare(QWidget* parent, std::string model, std::string earlier, 
 
     tblPoints_ = new QTableWidget(0, kCols, this);
     tblPoints_->setObjectName(QStringLiteral("tblPoints"));
+    tblPoints_->setAccessibleName(QStringLiteral("Points compared"));
     tblPoints_->setHorizontalHeaderLabels(
         {QStringLiteral("Page"), QStringLiteral("Point"), QStringLiteral("Quantity"),
          QStringLiteral("Earlier"), QStringLiteral("Later"), QStringLiteral("Difference"),
@@ -124,6 +126,7 @@ frmCompare::frmCompare(QWidget* parent, std::string model, std::string earlier, 
         Recompute();
     });
     Recompute();
+    AssignMnemonics(this);
 }
 
 void frmCompare::Recompute() {

@@ -26,6 +26,7 @@
 #include "store/CalStore.h"
 #include "store/Globals.h"
 #include "store/ui/Messages.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/NewButton.h"
 
 namespace {
@@ -150,6 +151,7 @@ void frmHistory::Build(bool calibration) {
     }
     tblVersions_ = new QTableWidget(0, static_cast<int>(headings.size()), this);
     tblVersions_->setObjectName(QStringLiteral("tblVersions"));
+    tblVersions_->setAccessibleName(QStringLiteral("Versions"));
     tblVersions_->setHorizontalHeaderLabels(headings);
     tblVersions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblVersions_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -159,7 +161,8 @@ void frmHistory::Build(bool calibration) {
     tblVersions_->setMinimumSize(640, 260);
 
     btnOpen_ = NewButton(this, "btnOpen", "&Open");
-    btnCompare_ = NewButton(this, "btnCompare", "Co&mpare");
+    // "&Model:" has the m.
+    btnCompare_ = NewButton(this, "btnCompare", "Com&pare");
     btnCompare_->setVisible(calibration);
     btnRestore_ = NewButton(this, "btnRestore", "&Restore");
     btnClose_ = NewButton(this, "btnClose", "Close");
@@ -189,6 +192,7 @@ void frmHistory::Build(bool calibration) {
     connect(btnRestore_, &QPushButton::clicked, this, &frmHistory::RestoreSelected);
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
     connect(tblVersions_, &QTableWidget::cellDoubleClicked, this, &frmHistory::OpenSelected);
+    AssignMnemonics(this);
 }
 
 void frmHistory::FillModels(const std::string& model) {
