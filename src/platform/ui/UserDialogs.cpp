@@ -2,6 +2,7 @@
 
 #include "platform/ui/UserDialogs.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -249,6 +250,24 @@ public:
         SetNameFilters(dialog, r.filters);
         if (!r.defaultSuffix.empty()) {
             dialog.setDefaultSuffix(FromText(r.defaultSuffix));
+        }
+        // A name typed without an extension gets the one of the file type
+        // chosen ("*.svg" gives "svg"), not the one the dialog opened with.
+        // The dialog emits no filterSelected when the type is chosen, so its
+        // chooser is watched (Qt's own dialog; a native one has none and
+        // keeps the first suffix).
+        if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            types != nullptr && !r.defaultSuffix.empty()) {
+            QObject::connect(types, &QComboBox::currentIndexChanged, &dialog, [&dialog, &r](int i) {
+                if (i < 0 || static_cast<size_t>(i) >= r.filters.size()) {
+                    return;
+                }
+                const std::string& pattern = r.filters[static_cast<size_t>(i)].second;
+                if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+                    pattern.find_first_of("*?; ", 2) == std::string::npos) {
+                    dialog.setDefaultSuffix(FromText(pattern.substr(2)));
+                }
+            });
         }
         if (!r.initialFileName.empty()) {
             dialog.selectFile(FromPathText(r.initialFileName));

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -299,4 +300,46 @@ TEST_F(QtFolderPicker, SaveDialogProposesANameAndAddsTheSuffix) {
     });
     EXPECT_TRUE(answer.chosen);
     EXPECT_EQ(answer.path, dir_ / "out/due.csv");
+}
+
+// A name typed without an extension gets the suffix of the file type chosen
+// in the dialog, not the one it opened with: the SVG type gives "curve.svg".
+TEST_F(QtFolderPicker, SaveDialogAddsTheSuffixOfTheChosenFileType) {
+    platform::SaveFileRequest request;
+    request.title = "Export plot";
+    request.filters = {{"PNG image (*.png)", "*.png"}, {"SVG drawing (*.svg)", "*.svg"}};
+    request.initialDir = dir_.path();
+    request.initialFileName = "PW20A.png";
+    request.defaultSuffix = "png";
+    const auto save = [&](int downs) {
+        QTimer::singleShot(0, [downs] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no save dialog";
+                return;
+            }
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            for (int i = 0; i < downs; ++i) {
+                QTest::keyClick(types, Qt::Key_Down);
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText("curve");
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        return platform::Dialogs().SaveFile(nullptr, request);
+    };
+    EXPECT_EQ(save(1).path, dir_ / "curve.svg");
+    EXPECT_EQ(save(0).path, dir_ / "curve.png");
+    // Back from SVG to PNG in one visit.
+    request.initialFileName = "PW20A.svg";
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QTest::keyClick(types, Qt::Key_Down);
+        QTest::keyClick(types, Qt::Key_Up);
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText("again");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(platform::Dialogs().SaveFile(nullptr, request).path, dir_ / "again.png");
 }
