@@ -19,9 +19,10 @@ missing() {
 # The install and package tests build the whole program once more in a copy
 # of the checkout, which takes minutes: they run when VANTREL_PACKAGING_TESTS=1
 # (scripts/test.sh sets it, so CI and the README's test command run them) and
-# skip otherwise, so a plain `ctest` during development stays quick.
+# skip otherwise, so a plain `ctest` during development stays quick. In CI
+# (CI=true) they always run.
 want_full_build() {
-    if [ "${VANTREL_PACKAGING_TESTS:-}" != 1 ]; then
+    if [ "${VANTREL_PACKAGING_TESTS:-}" != 1 ] && [ "${CI:-}" != "true" ]; then
         echo "SKIP: set VANTREL_PACKAGING_TESTS=1 to build and package a copy of the checkout" >&2
         exit 77
     fi
