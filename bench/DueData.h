@@ -25,6 +25,46 @@ constexpr int kRecordsPerStation = 10;
 inline const char* const kModelNames[kModels] = {"PW10A", "PW10D",  "PW20A",  "PW30A",  "AT50G",
                                                  "AT50H", "CS300A", "CS300C", "RS400A", "KT500A"};
 
+// A calibration file's lines: its header with the given due date and 21
+// table rows.
+inline std::vector<std::string> CalFileLines(const char* model, const char* serial,
+                                             const char* due) {
+    std::vector<std::string> lines = {std::string("#MODEL_NO : ") + model,
+                                      std::string("#SER_NO   : ") + serial,
+                                      "#CAL_DATE : 20250112",
+                                      "#CAL_NO   : C-0815",
+                                      std::string("#DUE_DATE : ") + due,
+                                      "#COMMENT  : annual calibration",
+                                      "!",
+                                      "!"};
+    for (int row = 0; row < 21; ++row) {
+        char line[96];
+        std::snprintf(line, sizeof line,
+                      "*%8d:    %5.1f     :    0.0    :     0.0    :    0.0    :  "
+                      "   0.0  ",
+                      50 + row * 500, 99.0 - row * 0.1);
+        lines.emplace_back(line);
+    }
+    lines.emplace_back("!End");
+    return lines;
+}
+
+// A station record's lines, due on 15 March 2026.
+inline std::vector<std::string> StationRecordLines(const char* model, const char* serial) {
+    return {std::string("MODEL NUMBER ") + model,
+            std::string("SERIAL NUMBER ") + serial,
+            "ADDRESS TYPE GP-IB",
+            "ADDRESS 13",
+            "STATION ",
+            "OPTIONS ",
+            "AVAILABILITY ",
+            "CAL DUE DATE 15 MAR 2026",
+            "ASSET ",
+            "TRACE ",
+            "COMMENT ",
+            "CAL DATA "};
+}
+
 // Ten model folders of 500 files (a header and 21 table rows each) and twenty
 // stations of ten records, made once.
 class Data {
@@ -44,26 +84,9 @@ public:
                 std::snprintf(serial, sizeof serial, "27%02dA%05d", m, i);
                 char due[16];
                 std::snprintf(due, sizeof due, "2026%02d%02d", 1 + i % 12, 1 + i % 28);
-                std::vector<std::string> lines = {std::string("#MODEL_NO : ") + kModelNames[m],
-                                                  std::string("#SER_NO   : ") + serial,
-                                                  "#CAL_DATE : 20250112",
-                                                  "#CAL_NO   : C-0815",
-                                                  std::string("#DUE_DATE : ") + due,
-                                                  "#COMMENT  : annual calibration",
-                                                  "!",
-                                                  "!"};
-                for (int row = 0; row < 21; ++row) {
-                    char line[96];
-                    std::snprintf(line, sizeof line,
-                                  "*%8d:    %5.1f     :    0.0    :     0.0    :    0.0    :  "
-                                  "   0.0  ",
-                                  50 + row * 500, 99.0 - row * 0.1);
-                    lines.emplace_back(line);
-                }
-                lines.emplace_back("!End");
                 const std::string path =
                     platform::JoinPath(folder, "SN" + std::string(serial).substr(5));
-                Need(platform::SaveTextLines(path, lines));
+                Need(platform::SaveTextLines(path, CalFileLines(kModelNames[m], serial, due)));
                 files_.push_back(path);
             }
         }
@@ -74,12 +97,8 @@ public:
                 const int m = r;
                 char serial[16];
                 std::snprintf(serial, sizeof serial, "27%02dA%05d", m, s * 7 + r);
-                Need(platform::SaveTextLines(
-                    platform::JoinPath(station, kModelNames[m]),
-                    {std::string("MODEL NUMBER ") + kModelNames[m],
-                     std::string("SERIAL NUMBER ") + serial, "ADDRESS TYPE GP-IB", "ADDRESS 13",
-                     "STATION ", "OPTIONS ", "AVAILABILITY ", "CAL DUE DATE 15 MAR 2026", "ASSET ",
-                     "TRACE ", "COMMENT ", "CAL DATA "}));
+                Need(platform::SaveTextLines(platform::JoinPath(station, kModelNames[m]),
+                                             StationRecordLines(kModelNames[m], serial)));
             }
         }
     }

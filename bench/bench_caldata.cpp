@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Interleaved.h"
+#include "PlainFiles.h"
 #include "caldata/CalDataBase.h"
 #include "caldata/CalGrid.h"
 #include "caldata/cifCaldata.h"
@@ -28,6 +29,8 @@
 #include "platform/TextFile.h"
 
 namespace {
+
+using bench::PlainReplace;
 
 constexpr int kRows = 51;
 constexpr int kManyRows = 10000;
@@ -151,22 +154,6 @@ void PlainSplit(const std::string& path) {
         at = end + 1;
     }
     benchmark::DoNotOptimize(cells);
-}
-
-// The floor of a save: the same bytes to a temporary file beside the target,
-// fsync, close, rename over the target, fsync of the folder.
-void PlainReplace(const std::string& folder, const std::string& target, const std::string& bytes) {
-    const std::string temp = target + ".floor";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-        std::abort();
-    }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) {
-        std::abort();
-    }
-    ::close(dir);
 }
 
 void LoadPair(benchmark::State& state, const char* model, const std::string& path, double goal) {

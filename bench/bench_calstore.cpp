@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "Interleaved.h"
+#include "PlainFiles.h"
 #include "caldata/CalDataBase.h"
 #include "caldata/cifCaldata.h"
 #include "platform/FileSystem.h"
@@ -36,6 +37,10 @@
 #include "store/CalStore.h"
 
 namespace {
+
+using bench::PlainHeaderRead;
+using bench::PlainReplace;
+using bench::WriteFile;
 
 std::string PowerSensorFile(const std::string& serial, int rows) {
     std::string bytes = "#MODEL_NO : PW20A\r\n#SER_NO   : " + serial +
@@ -49,15 +54,6 @@ std::string PowerSensorFile(const std::string& serial, int rows) {
         bytes += line;
     }
     return bytes;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        std::perror(path.c_str());
-        std::abort();
-    }
-    ::close(fd);
 }
 
 // A PW20A model folder of `files` files of 51 rows each on the disk folder,
@@ -82,22 +78,6 @@ const std::string& ModelFolder(int files) {
     return it->second;
 }
 
-// The floor of every replacement: the bytes to a temporary file beside the
-// target, fsync, close, rename over the target, fsync of the folder.
-void PlainReplace(const std::string& folder, const std::string& target, const std::string& bytes) {
-    const std::string temp = target + ".floor";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-        std::abort();
-    }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) {
-        std::abort();
-    }
-    ::close(dir);
-}
-
 // A save of a `rows`-row PW20A file into a model folder of `files` files
 // against the plain replacement of the same bytes in the same folder.
 void SavePair(benchmark::State& state, int files, int rows, double goal) {
@@ -116,26 +96,6 @@ void SavePair(benchmark::State& state, int files, int rows, double goal) {
     ::unlink(floorTarget.c_str());
 }
 
-// The floor of a listing: readdir, then openat, one read of the first 1024
-// bytes and close of every file.
-void PlainHeaderRead(const std::string& folder) {
-    char buffer[1024];
-    size_t total = 0;
-    DIR* dir = ::opendir(folder.c_str());
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] == '.') {
-            continue;
-        }
-        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        total += n > 0 ? static_cast<size_t>(n) : 0;
-        ::close(fd);
-    }
-    ::closedir(dir);
-    benchmark::DoNotOptimize(total);
-}
-
 void ListPair(benchmark::State& state, int files, double goal) {
     const std::string& folder = ModelFolder(files);
     bench::Interleave(
@@ -146,7 +106,7 @@ void ListPair(benchmark::State& state, int files, double goal) {
             }
             benchmark::DoNotOptimize(gCalList.data());
         },
-        [&] { PlainHeaderRead(folder); }, goal);
+        [&] { benchmark::DoNotOptimize(PlainHeaderRead(folder)); }, goal);
 }
 
 // Goals: a save within 1.3 times its floor however full the folder, the

@@ -17,6 +17,7 @@
 
 #include "DueData.h"
 #include "Interleaved.h"
+#include "PlainFiles.h"
 #include "Spawn.h"
 #include "cli/CliCommands.h"
 #include "overview/DueList.h"
@@ -29,30 +30,8 @@ namespace {
 
 using bench::kFilesPerModel;
 using bench::kModels;
+using bench::PlainHeaderReads;
 using bench::TheData;
-
-// The floor of reading the due list's files: readdir of every folder, then
-// openat, one read of the first 1024 bytes and close of every file (the
-// header of a calibration file, a station record whole).
-void PlainHeaderReads(const std::vector<std::string>& folders) {
-    char buffer[1024];
-    size_t total = 0;
-    for (const std::string& folder : folders) {
-        DIR* dir = ::opendir(folder.c_str());
-        const int dirFd = ::dirfd(dir);
-        while (const dirent* e = ::readdir(dir)) {
-            if (e->d_name[0] == '.') {
-                continue;
-            }
-            const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            total += n > 0 ? static_cast<size_t>(n) : 0;
-            ::close(fd);
-        }
-        ::closedir(dir);
-    }
-    benchmark::DoNotOptimize(total);
-}
 
 // What "vantrel-cli due" runs (the table included), without the program
 // around it.

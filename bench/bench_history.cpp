@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Interleaved.h"
+#include "PlainFiles.h"
 #include "caldata/CalDataBase.h"
 #include "caldata/CalGrid.h"
 #include "caldata/cifCaldata.h"
@@ -35,6 +36,9 @@
 
 namespace {
 
+using bench::PlainReplace;
+using bench::WriteFile;
+
 std::string PowerSensorFile(const std::string& calNo, int rows, double shift) {
     std::string out =
         "#MODEL_NO : PW20A\r\n#SER_NO   : 2702A12345\r\n#CAL_DATE : 20240101\r\n"
@@ -47,30 +51,6 @@ std::string PowerSensorFile(const std::string& calNo, int rows, double shift) {
         out += row;
     }
     return out + "!End\r\n";
-}
-
-// The floor of every replacement: the bytes to a temporary file beside the
-// target, fsync, close, rename over the target, fsync of the folder.
-void PlainReplace(const std::string& folder, const std::string& target, const std::string& bytes) {
-    const std::string temp = target + ".floor";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-        std::abort();
-    }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) {
-        std::abort();
-    }
-    ::close(dir);
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::close(fd) != 0) {
-        std::abort();
-    }
 }
 
 // Each save a new calibration: the calibration number counts up, so the

@@ -25,30 +25,13 @@
 
 #include "DueData.h"
 #include "Interleaved.h"
+#include "PlainFiles.h"
 #include "overview/ui/frmDueOverview.h"
 #include "store/Globals.h"
 
 namespace {
 
-void PlainHeaderReads(const std::vector<std::string>& folders) {
-    char buffer[1024];
-    size_t total = 0;
-    for (const std::string& folder : folders) {
-        DIR* dir = ::opendir(folder.c_str());
-        const int dirFd = ::dirfd(dir);
-        while (const dirent* e = ::readdir(dir)) {
-            if (e->d_name[0] == '.') {
-                continue;
-            }
-            const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            total += n > 0 ? static_cast<size_t>(n) : 0;
-            ::close(fd);
-        }
-        ::closedir(dir);
-    }
-    benchmark::DoNotOptimize(total);
-}
+using bench::PlainHeaderReads;
 
 void UseTheData() {
     const bench::Data& data = bench::TheData();

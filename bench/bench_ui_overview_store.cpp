@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "DueData.h"
 #include "Interleaved.h"
 #include "overview/ui/DueTable.h"
 #include "overview/ui/frmDueOverview.h"
@@ -35,13 +36,15 @@
 
 namespace {
 
-constexpr int kModels = 10;
-constexpr int kFilesPerModel = 5000;
-constexpr int kStations = 20;
-constexpr int kRecordsPerStation = 10;
+using bench::CalFileLines;
+using bench::kModelNames;
+using bench::kModels;
+using bench::kRecordsPerStation;
+using bench::kStations;
+using bench::StationRecordLines;
 
-const char* const kModelNames[kModels] = {"PW10A", "PW10D",  "PW20A",  "PW30A",  "AT50G",
-                                          "AT50H", "CS300A", "CS300C", "RS400A", "KT500A"};
+// Ten times the due list benchmarks' model folders.
+constexpr int kFilesPerModel = 5000;
 
 // The lines with CR LF, as the program writes them; not synced, this is
 // only the set-up of 50,000 files.
@@ -78,24 +81,8 @@ public:
                 std::snprintf(serial, sizeof serial, "27%02dA%05d", m, i);
                 char due[16];
                 std::snprintf(due, sizeof due, "2026%02d%02d", 1 + i % 12, 1 + i % 28);
-                std::vector<std::string> lines = {std::string("#MODEL_NO : ") + kModelNames[m],
-                                                  std::string("#SER_NO   : ") + serial,
-                                                  "#CAL_DATE : 20250112",
-                                                  "#CAL_NO   : C-0815",
-                                                  std::string("#DUE_DATE : ") + due,
-                                                  "#COMMENT  : annual calibration",
-                                                  "!",
-                                                  "!"};
-                for (int row = 0; row < 21; ++row) {
-                    char line[96];
-                    std::snprintf(line, sizeof line,
-                                  "*%8d:    %5.1f     :    0.0    :     0.0    :    0.0    :  "
-                                  "   0.0  ",
-                                  50 + row * 500, 99.0 - row * 0.1);
-                    lines.emplace_back(line);
-                }
-                lines.emplace_back("!End");
-                Write(platform::JoinPath(folder, "SN" + std::string(serial).substr(5)), lines);
+                Write(platform::JoinPath(folder, "SN" + std::string(serial).substr(5)),
+                      CalFileLines(kModelNames[m], serial, due));
             }
         }
         for (int s = 0; s < kStations; ++s) {
@@ -105,10 +92,7 @@ public:
                 char serial[16];
                 std::snprintf(serial, sizeof serial, "27%02dA%05d", r, s * 7 + r);
                 Write(platform::JoinPath(station, kModelNames[r]),
-                      {std::string("MODEL NUMBER ") + kModelNames[r],
-                       std::string("SERIAL NUMBER ") + serial, "ADDRESS TYPE GP-IB", "ADDRESS 13",
-                       "STATION ", "OPTIONS ", "AVAILABILITY ", "CAL DUE DATE 15 MAR 2026",
-                       "ASSET ", "TRACE ", "COMMENT ", "CAL DATA "});
+                      StationRecordLines(kModelNames[r], serial));
             }
         }
     }
