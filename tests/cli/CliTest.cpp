@@ -18,19 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliRunner.h"
 #include "support/StationFiles.h"
 #include "support/TempDir.h"
 
+using testsupport::CliRun;
 using testsupport::CrLf;
 using testsupport::StationRecordFile;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 std::string CalFile(const std::string& model, const std::string& serial, const std::string& cal,
                     const std::string& due, const std::string& comment,
@@ -74,29 +70,15 @@ protected:
     }
 
     CliRun Cli(const std::vector<std::string>& args, bool folders = true) const {
-        QStringList list;
+        std::vector<std::string> all;
         if (folders) {
-            list << "--cal-dir" << QString::fromStdString(tmp_ / "cal") << "--station-dir"
-                 << QString::fromStdString(tmp_ / "st");
+            all = {"--cal-dir", tmp_ / "cal", "--station-dir", tmp_ / "st"};
         }
-        for (const std::string& a : args) {
-            list << QString::fromStdString(a);
-        }
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(tmp_ / "config"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VANTREL_CLI), list);
-        if (!p.waitForFinished(60000)) {
-            ADD_FAILURE() << "vantrel-cli did not finish";
-            p.kill();
-            p.waitForFinished();
-        }
-        CliRun r;
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput().toStdString();
-        r.err = p.readAllStandardError().toStdString();
-        return r;
+        all.insert(all.end(), args.begin(), args.end());
+        testsupport::CliEnvironment env;
+        env.configHome = tmp_ / "config";
+        env.configDirs = tmp_ / "xdg";
+        return testsupport::RunCli(all, env);
     }
 
     // Every file under the folder with its bytes and time of change.

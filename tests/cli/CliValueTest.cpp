@@ -4,20 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <string>
 #include <vector>
 
+#include "cli/CliRunner.h"
 #include "support/TempDir.h"
 
-namespace {
+using testsupport::CliRun;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+namespace {
 
 std::string CalFile(const std::string& model, const std::string& serial,
                     const std::vector<std::string>& body) {
@@ -61,25 +56,12 @@ protected:
     }
 
     CliRun Cli(const std::vector<std::string>& args) const {
-        QStringList list{"--cal-dir", QString::fromStdString(tmp_ / "cal")};
-        for (const std::string& a : args) {
-            list << QString::fromStdString(a);
-        }
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(tmp_ / "config"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VANTREL_CLI), list);
-        if (!p.waitForFinished(60000)) {
-            ADD_FAILURE() << "vantrel-cli did not finish";
-            p.kill();
-            p.waitForFinished();
-        }
-        CliRun r;
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput().toStdString();
-        r.err = p.readAllStandardError().toStdString();
-        return r;
+        std::vector<std::string> all = {"--cal-dir", tmp_ / "cal"};
+        all.insert(all.end(), args.begin(), args.end());
+        testsupport::CliEnvironment env;
+        env.configHome = tmp_ / "config";
+        env.configDirs = tmp_ / "xdg";
+        return testsupport::RunCli(all, env);
     }
 
     testsupport::TempDir tmp_;

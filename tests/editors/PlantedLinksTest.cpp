@@ -23,6 +23,7 @@
 #include "support/TempDir.h"
 
 using testsupport::AllNames;
+using testsupport::AnyFileHolds;
 using testsupport::CrLf;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -30,22 +31,6 @@ using testsupport::TempDir;
 namespace {
 
 const std::string kHome = "export PATH=/usr/bin\n";
-
-// Whether any file under `folder` (the history kept in it too) holds `bytes`.
-bool AnyFileHolds(const std::string& folder, const std::string& bytes) {
-    for (const std::string& name : AllNames(folder)) {
-        const std::string path = folder + "/" + name;
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            continue;
-        }
-        if ((S_ISDIR(info.st_mode) && AnyFileHolds(path, bytes)) ||
-            (S_ISREG(info.st_mode) && ReadBytes(path) == bytes)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 std::string PowerSensorFile(const std::string& serial) {
     return CrLf({"#MODEL_NO : PW20A", "#SER_NO   : " + serial, "#CAL_DATE : 20050112",

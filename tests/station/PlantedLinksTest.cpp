@@ -20,29 +20,13 @@
 #include "support/TempDir.h"
 
 using testsupport::AllNames;
+using testsupport::AnyFileHolds;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 
 namespace {
 
 const std::string kHome = "export PATH=/usr/bin\n";
-
-// Whether any file under `folder` (the history kept in it too) holds `bytes`:
-// nothing of the user's home may be copied into the shared folder.
-bool AnyFileHolds(const std::string& folder, const std::string& bytes) {
-    for (const std::string& name : AllNames(folder)) {
-        const std::string path = folder + "/" + name;
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            continue;
-        }
-        if ((S_ISDIR(info.st_mode) && AnyFileHolds(path, bytes)) ||
-            (S_ISREG(info.st_mode) && ReadBytes(path) == bytes)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 InstrumentRecord Pw20a() {
     InstrumentRecord record = EmptyRecord();

@@ -113,6 +113,21 @@ std::vector<std::string> AllNames(const std::string& folder) {
     return names;
 }
 
+bool AnyFileHolds(const std::string& folder, const std::string& bytes) {
+    for (const std::string& name : AllNames(folder)) {
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            continue;
+        }
+        if ((S_ISDIR(info.st_mode) && AnyFileHolds(path, bytes)) ||
+            (S_ISREG(info.st_mode) && ReadBytes(path) == bytes)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;

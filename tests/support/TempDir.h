@@ -39,5 +39,8 @@ bool Exists(const std::string& path);
 // Every name in a folder ("." and ".." aside), hidden ones too, sorted by
 // bytes: what is really there, not what the program lists.
 std::vector<std::string> AllNames(const std::string& folder);
+// Whether any regular file under `folder`, in its subfolders too, holds
+// exactly `bytes`; links are not followed.
+bool AnyFileHolds(const std::string& folder, const std::string& bytes);
 
 }  // namespace testsupport
