@@ -532,12 +532,27 @@ int Drift(Context& cx, const std::string& model, const std::string& serial, Form
         }
         take(date, "current", current);
     }
+    // A version whose kept bytes are gone or damaged is named, never left
+    // out in silence: the drift would look complete without it.
+    bool leftOut = false;
     for (const history::CalVersionRow& r : rows) {
-        std::string bytes;
-        if (r.version.bytesKept && history::ReadVersionBytes(ref, r.version.hash, bytes)) {
-            take(r.calDate, std::to_string(r.version.number), std::move(bytes));
+        const std::string number = std::to_string(r.version.number);
+        if (!r.version.bytesKept) {
+            cx.Error("version " + number + " of " + NameToUtf8(ref.Path()) +
+                     " was left out: its kept bytes are missing from the history");
+            leftOut = true;
+            continue;
         }
+        std::string bytes;
+        if (const platform::Result read = history::ReadVersionBytes(ref, r.version.hash, bytes);
+            !read) {
+            cx.Error("version " + number + " was left out: " + read.message);
+            leftOut = true;
+            continue;
+        }
+        take(r.calDate, number, std::move(bytes));
     }
+    const int done = leftOut ? kExitError : kExitClean;
     if (chosen.empty()) {
         cx.Error("no calibration file and no history of " + model + " " + serial + " in " +
                  cx.calibrationDir);
@@ -582,7 +597,7 @@ int Drift(Context& cx, const std::string& model, const std::string& serial, Form
             QJsonObject{
                 {"model", Q(model)}, {"file", Q(NameToUtf8(ref.Shown()))}, {"series", series}},
             cx.out);
-        return kExitClean;
+        return done;
     }
     Rows table;
     table.push_back(format == Format::Csv
@@ -617,7 +632,7 @@ int Drift(Context& cx, const std::string& model, const std::string& serial, Form
     } else {
         cx.out += AlignedTable(table);
     }
-    return kExitClean;
+    return done;
 }
 
 }  // namespace cli

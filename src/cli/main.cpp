@@ -145,7 +145,9 @@ const std::vector<Command>& Commands() {
         {"drift",
          "drift MODEL SERIAL [--format table|csv|json]",
          "Per point, the value at every calibration (the newest version of each\n"
-         "calibration date, the file last) and the change per year since the one before.\n",
+         "calibration date, the file last) and the change per year since the one before.\n"
+         "A version whose kept bytes are missing or damaged is named on stderr and left\n"
+         "out; the exit status is then 2.\n",
          2,
          2,
          {"format"},

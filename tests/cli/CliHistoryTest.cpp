@@ -196,6 +196,63 @@ TEST_F(CliHistoryTest, DriftGivesTheChangePerYear) {
         << r.out;
 }
 
+// A version whose kept bytes were damaged or removed is named on stderr and
+// the exit status says the drift is not whole; the other versions still show.
+TEST_F(CliHistoryTest, DriftNamesAVersionItCouldNotRead) {
+    const std::string first = Pw("20220101", "C-1", {"50 : 100.0", "100 : 99.5", "1000 : 98.0"});
+    const std::string second = Pw("20230101", "C-2", {"50 : 100.0", "100 : 99.3", "1000 : 97.5"});
+    std::string firstKept, secondKept;
+    QDirIterator it(QString::fromStdString(tmp_ / "cal/.history/PW20A/SN12345"), QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const std::string bytes = f.readAll().toStdString();
+        if (bytes == first) {
+            firstKept = path.toStdString();
+        } else if (bytes == second) {
+            secondKept = path.toStdString();
+        }
+    }
+    ASSERT_FALSE(firstKept.empty());
+    ASSERT_FALSE(secondKept.empty());
+
+    struct Case {
+        const char* name;
+        bool remove;  // removed, or damaged in place
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{"damaged", false, "is damaged"}, Case{"removed", true, "kept bytes are missing"}}) {
+        SCOPED_TRACE(c.name);
+        std::string damaged = first;  // the same size, other bytes
+        damaged.replace(damaged.find("98.0"), 4, "13.5");
+        if (c.remove) {
+            ASSERT_TRUE(QFile::remove(QString::fromStdString(firstKept)));
+        } else {
+            QFile f(QString::fromStdString(firstKept));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray::fromStdString(damaged));
+        }
+        for (const char* format : {"csv", "json"}) {
+            const testsupport::CliRun r = Cli({"drift", "PW20A", "2702A12345", "--format", format});
+            EXPECT_EQ(r.status, 2) << format;
+            EXPECT_NE(r.err.find("version 1 "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+            EXPECT_EQ(r.out.find("13.5"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("97.5"), std::string::npos) << r.out;
+        }
+    }
+    // Every version readable again: a clean run.
+    QFile f(QString::fromStdString(firstKept));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray::fromStdString(first));
+    f.close();
+    const testsupport::CliRun clean = Cli({"drift", "PW20A", "2702A12345"});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.err, "");
+}
+
 TEST_F(CliHistoryTest, TheCommandsWriteNothing) {
     const std::map<std::string, std::string> before = Everything();
     for (const std::vector<std::string>& args :
