@@ -8,7 +8,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -248,9 +250,32 @@ void TableTools::Attach(cifCaldata* data, const editors::EditorContext* context)
         cmbSetting_->setVisible(attenuator);
     }
     serials_.assign(static_cast<size_t>(std::max(1, model_->pageCount)), std::string());
+    for (QLineEdit* box : window_->findChildren<QLineEdit*>()) {
+        box->installEventFilter(this);
+    }
     undo_->clear();
     header_state_ = TakeHeader();
     PageShown();
+}
+
+bool TableTools::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (box != nullptr && data_ != nullptr) {
+            const QKeyCombination pressed = key->keyCombination();
+            const bool undo = key->matches(QKeySequence::Undo);
+            const bool redo = key->matches(QKeySequence::Redo) ||
+                              pressed == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) ||
+                              pressed == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+            // Left unaccepted, the key goes to the window's Undo or Redo.
+            if ((undo && !box->isUndoAvailable()) || (redo && !box->isRedoAvailable())) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TableTools::Detach() {

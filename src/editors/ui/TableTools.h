@@ -36,6 +36,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -134,6 +135,11 @@ public:
     // The interpolation limit in force (percentage points or dB).
     double InterpolationLimit() const;
     void SetInterpolationLimit(double limit);
+
+protected:
+    // Ctrl+Z in a text box with nothing of its own to undo (and a redo key
+    // with nothing to redo) reaches the table's history.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class TableCommand;

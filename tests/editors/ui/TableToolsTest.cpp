@@ -592,4 +592,35 @@ TEST_F(TableToolsTest, ResistorNamesOnThePlotAreNotCut) {
     EXPECT_FALSE(axis->labelsTruncated());
 }
 
+// Ctrl+Z in a text box undoes its own typing first, then the table's
+// steps; a box with nothing of its own to undo (the editor opens with the
+// focus in one) does not swallow the key.
+TEST_F(TableToolsTest, UndoAndRedoKeysInATextBoxReachTheTable) {
+    Open<frmCalDataInput>("PW20A", Pw20a());
+    const std::vector<std::string> loaded = Rows();
+    for (const char* name : {"txtValueAt", "txtComment", "txtCalNo"}) {
+        TypeInGrid(3, 1, "94.4");
+        const std::vector<std::string> edited = Rows();
+        ASSERT_NE(edited, loaded) << name;
+        auto* box = Child<QLineEdit>(name);
+        box->setFocus();
+        Key(Qt::Key_Z);
+        EXPECT_EQ(Rows(), loaded) << name;
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Rows(), edited) << name;
+        Key(Qt::Key_Z);
+        Key(Qt::Key_Y);
+        EXPECT_EQ(Rows(), edited) << name;
+        Key(Qt::Key_Z);
+        EXPECT_EQ(Rows(), loaded) << name;
+    }
+    // Its own typing first.
+    auto* comment = Child<QLineEdit>("txtComment");
+    comment->setFocus();
+    QTest::keyClicks(comment, "x");
+    Key(Qt::Key_Z);
+    EXPECT_EQ(comment->text(), "annual");
+    EXPECT_EQ(Rows(), loaded);
+}
+
 }  // namespace
