@@ -283,10 +283,9 @@ bool cCapacitorSet::OnHeaderField(const std::string& upperName, const std::strin
     pageSerials_[static_cast<size_t>(page)] = value;
     OnPageLineRead(page);
     int tableRow = 0;
-    std::string line;
     pages_[static_cast<size_t>(page)].Reserve(LinesBeforeEndLine(lines.Rest()));
     while (!lines.AtEnd()) {
-        lines.ReadTextLine(line);
+        const std::string_view line = lines.ReadTextLineView();
         if (EqualsIgnoringCase(line, "!END")) {
             break;
         }
@@ -323,17 +322,19 @@ bool cCapacitorSet::ReadRowLine(int page, int tableRow, std::string_view line) {
         return text.empty() ? ShownNumber{} : EditValue(col, text);
     };
     CalTable& table = pages_[static_cast<size_t>(page)];
-    table.SetCell(tableRow, 0, word(0));
     table.SetCell(tableRow, 1, CellTextOf(page, 1, gridRow, value(1), ""));
     if (word(2).size() <= 5) {
         table.SetCell(tableRow, 2, CellTextOf(page, 2, gridRow, value(2), "%"));
     } else {
-        const double ppm = 10000 * value(2).value;
-        table.SetCell(tableRow, 2, CellTextOf(page, 2, gridRow, ShownNumberOf(ppm), "ppm"));
+        // The percent as ppm: ShownNumberOf(10000 * percent).
+        table.SetCell(tableRow, 2,
+                      CellTextOf(page, 2, gridRow, ShownNumberTimesPowerOfTen(value(2), 4), "ppm"));
     }
     for (int c = 3; c <= 4; ++c) {
         table.SetCell(tableRow, c, CellTextOf(page, c, gridRow, value(c), ""));
     }
+    // The frequency as it is (the fields are read anew for the next row).
+    table.SetCell(tableRow, 0, std::move(rowFields_[0]));
     return true;
 }
 

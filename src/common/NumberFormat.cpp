@@ -168,11 +168,22 @@ Decimal DecimalOfDigits(std::uint64_t digits, int decimals) {
     if (digits == 0) {
         return d;
     }
+    // The digits written from the last on, its trailing zeros left out.
     char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, digits);
-    d.digits.assign(buf, static_cast<size_t>(res.ptr - buf));
-    d.intLen = static_cast<int>(d.digits.size()) - decimals;
-    d.Normalise();
+    char* end = buf + sizeof buf;
+    char* at = end;
+    int count = 0;
+    while (digits % 10 == 0) {
+        digits /= 10;
+        ++count;
+    }
+    const char* last = end;
+    for (; digits != 0; digits /= 10) {
+        *--at = static_cast<char>('0' + digits % 10);
+    }
+    count += static_cast<int>(last - at);
+    d.digits.assign(at, static_cast<size_t>(last - at));
+    d.intLen = count - decimals;
     return d;
 }
 
@@ -423,8 +434,10 @@ double ValueAsShown(double value) {
     return shown == 0 ? 0.0 : shown;
 }
 
-ShownNumber ShownNumberOf(double value) {
-    const Decimal d = ToDecimal(value);
+namespace {
+
+// ShownNumberOf(value) where `d` is ToDecimal(value).
+ShownNumber ShownNumberOfDecimal(const Decimal& d, double value) {
     ShownNumber n;
     if (d.IsZero()) {
         n.plain = true;
@@ -453,6 +466,25 @@ ShownNumber ShownNumberOf(double value) {
     n.negative = value < 0;
     n.value = value < 0 ? -shown : shown;
     return n;
+}
+
+}  // namespace
+
+ShownNumber ShownNumberOf(double value) {
+    return ShownNumberOfDecimal(ToDecimal(value), value);
+}
+
+ShownNumber ShownNumberTimesPowerOfTen(const ShownNumber& number, int power) {
+    const double value = number.value * kPowersOfTen[power];
+    if (!number.plain || number.digits == 0) {
+        return ShownNumberOf(value);
+    }
+    // The product rounded to fifteen digits is the shifted decimal itself
+    // (it lies within two roundings of it, and fifteen-digit decimals lie
+    // further apart), so the digits are shifted instead of found again.
+    Decimal d = DecimalOfDigits(number.digits, number.decimals);
+    d.intLen += power;
+    return ShownNumberOfDecimal(d, value);
 }
 
 ShownNumber ReadShownNumber(std::string_view text) {
@@ -493,11 +525,35 @@ std::string PlainDecimalNoLeadingZero(double value) {
 
 namespace {
 
+// The parsed form of a mask. A table formats its rows with the same few
+// masks, column after column: the last ones parsed are kept (per thread).
+const Mask& ParsedMask(std::string_view text) {
+    struct Entry {
+        std::string text;  // the pieces of `mask` point into it
+        Mask mask;
+        bool used = false;
+    };
+    constexpr size_t kKept = 8;
+    thread_local Entry kept[kKept];
+    thread_local size_t next = 0;
+    for (const Entry& e : kept) {
+        if (e.used && e.text == text) {
+            return e.mask;
+        }
+    }
+    Entry& e = kept[next];
+    next = (next + 1) % kKept;
+    e.text.assign(text);
+    e.mask = ParseMask(e.text);
+    e.used = true;
+    return e.mask;
+}
+
 std::string FormatDecimal(Decimal d, bool negative, std::string_view maskText) {
     if (maskText.empty()) {
         return PlainOf(d, negative, true);
     }
-    const Mask m = ParseMask(maskText);
+    const Mask& m = ParsedMask(maskText);
     int exponent = 0;
     if (m.scientific && !d.IsZero()) {
         // One integer digit in the mantissa.

@@ -50,6 +50,9 @@ struct ShownNumber {
 ShownNumber ReadShownNumber(std::string_view text);
 // ReadShownNumber of PlainDecimal(value): the value as shown, with its digits.
 ShownNumber ShownNumberOf(double value);
+// ShownNumberOf(number.value * 10^power), power 0 to 15, without finding
+// the digits of the product again when the number kept its own.
+ShownNumber ShownNumberTimesPowerOfTen(const ShownNumber& number, int power);
 // A value with no digits kept.
 inline ShownNumber ShownValue(double value) {
     ShownNumber n;

@@ -480,6 +480,13 @@ void TextItemReader::ReadTextLine(std::string& line) {
     pos_ = view.Position();
 }
 
+std::string_view TextItemReader::ReadTextLineView() {
+    TextItemView view(text_, pos_);
+    const std::string_view line = view.ReadTextLine();
+    pos_ = view.Position();
+    return line;
+}
+
 void TextItemReader::ReadRawLine(std::string& line) {
     TextItemView view(text_, pos_);
     line.assign(view.ReadRawLine());

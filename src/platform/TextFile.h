@@ -121,6 +121,8 @@ public:
     std::string ReadTextLine();
     // The same into `line`, reusing its room: no new text for every line.
     void ReadTextLine(std::string& line);
+    // The same as a view into the reader's text, valid while the reader is.
+    std::string_view ReadTextLineView();
     void ReadRawLine(std::string& line);
 
 private:

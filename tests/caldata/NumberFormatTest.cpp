@@ -376,6 +376,16 @@ TEST(ShownNumber, FormatsAsThePlainFormReadBack) {
         const ShownNumber p = ShownNumberOf(ppm);
         const double ppmShown = NumericValue(PlainDecimalNoLeadingZero(ppm));
         ASSERT_EQ(bits(p.value), bits(ppmShown));
+        // The same number found by shifting the digits kept (any power).
+        for (int power : {0, 1, 4, 15}) {
+            const ShownNumber expected = ShownNumberOf(n.value * std::pow(10.0, power));
+            const ShownNumber shifted = ShownNumberTimesPowerOfTen(n, power);
+            ASSERT_EQ(bits(shifted.value), bits(expected.value)) << power;
+            ASSERT_EQ(shifted.plain, expected.plain) << power;
+            ASSERT_EQ(shifted.negative, expected.negative) << power;
+            ASSERT_EQ(shifted.digits, expected.digits) << power;
+            ASSERT_EQ(shifted.decimals, expected.decimals) << power;
+        }
         for (const char* mask : masks) {
             ASSERT_EQ(FormatMask(n, mask), FormatMask(asShown, mask)) << mask;
             ASSERT_EQ(FormatMask(p, mask), FormatMask(ppmShown, mask)) << mask;
