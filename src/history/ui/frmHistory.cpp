@@ -453,8 +453,11 @@ bool frmHistory::Restore(QWidget* owner, const Row& row) {
         }
     }
     const std::string path = ref_.Path();
-    if (!messages::AskYesNo(owner, "Restore " + what + " of " + path +
-                                       "?\r\nThe file as it is now is kept in the history.")) {
+    // A deleted file has nothing to keep: it is made again.
+    const std::string after = platform::PathExists(path)
+                                  ? "The file as it is now is kept in the history."
+                                  : "The file was deleted; it is made again from this version.";
+    if (!messages::AskYesNo(owner, "Restore " + what + " of " + path + "?\r\n" + after)) {
         return false;
     }
     // The opening window's stamp is for its own file.

@@ -196,11 +196,11 @@ TEST_F(HistoryWindowsTest, TheMenuRestoresADeletedSerialNumber) {
     const std::string who = platform::LoginName() + "@" + platform::HostName();
     EXPECT_EQ(row, (std::vector<std::string>{"2024-05-01 12:00:00 UTC", who, "delete", "C-2",
                                              "2023-01-01", "2099-01-01"}));
-    EXPECT_EQ(
-        dialogs_.messages().back(),
-        Question("Restore the version replaced on 2024-05-01 12:00:00 UTC by " + who +
-                 " (delete), calibration number C-2, calibrated 2023-01-01 of " +
-                 CalPath("PW20A/SN12345") + "?\r\nThe file as it is now is kept in the history."));
+    EXPECT_EQ(dialogs_.messages().back(),
+              Question("Restore the version replaced on 2024-05-01 12:00:00 UTC by " + who +
+                       " (delete), calibration number C-2, calibrated 2023-01-01 of " +
+                       CalPath("PW20A/SN12345") +
+                       "?\r\nThe file was deleted; it is made again from this version."));
     EXPECT_EQ(platform::Sha256Hex(ReadBytes(CalPath("PW20A/SN12345"))), platform::Sha256Hex(kOld));
     // The menu lists it again.
     EXPECT_EQ(stationtest::Texts(Find<QListWidget>(&menu, "lstSerialNumber")),
