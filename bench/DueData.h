@@ -65,11 +65,19 @@ inline std::vector<std::string> StationRecordLines(const char* model, const char
             "CAL DATA "};
 }
 
-// Ten model folders of 500 files (a header and 21 table rows each) and twenty
-// stations of ten records, made once.
+// How a set-up file is written: its path and its lines.
+using WriteLines = void (*)(const std::string& path, const std::vector<std::string>& lines);
+
+// Written as the program writes them.
+inline void SaveLines(const std::string& path, const std::vector<std::string>& lines) {
+    Need(platform::SaveTextLines(path, lines));
+}
+
+// Ten model folders of `filesPerModel` files (a header and 21 table rows
+// each) and twenty stations of ten records.
 class Data {
 public:
-    Data() {
+    explicit Data(int filesPerModel = kFilesPerModel, WriteLines write = SaveLines) {
         root_ = QFile::encodeName(dir_.path()).toStdString();
         cal_ = platform::JoinPath(root_, "cal");
         stations_ = platform::JoinPath(root_, "st");
@@ -79,15 +87,14 @@ public:
             const std::string folder = platform::JoinPath(cal_, kModelNames[m]);
             Need(platform::MakeFolder(folder));
             folders_.push_back(folder);
-            for (int i = 0; i < kFilesPerModel; ++i) {
+            for (int i = 0; i < filesPerModel; ++i) {
                 char serial[16];
                 std::snprintf(serial, sizeof serial, "27%02dA%05d", m, i);
                 char due[16];
                 std::snprintf(due, sizeof due, "2026%02d%02d", 1 + i % 12, 1 + i % 28);
                 const std::string path =
                     platform::JoinPath(folder, "SN" + std::string(serial).substr(5));
-                Need(platform::SaveTextLines(path, CalFileLines(kModelNames[m], serial, due)));
-                files_.push_back(path);
+                write(path, CalFileLines(kModelNames[m], serial, due));
             }
         }
         for (int s = 0; s < kStations; ++s) {
@@ -97,8 +104,8 @@ public:
                 const int m = r;
                 char serial[16];
                 std::snprintf(serial, sizeof serial, "27%02dA%05d", m, s * 7 + r);
-                Need(platform::SaveTextLines(platform::JoinPath(station, kModelNames[m]),
-                                             StationRecordLines(kModelNames[m], serial)));
+                write(platform::JoinPath(station, kModelNames[m]),
+                      StationRecordLines(kModelNames[m], serial));
             }
         }
     }
@@ -112,9 +119,9 @@ private:
     std::string cal_;
     std::string stations_;
     std::vector<std::string> folders_;
-    std::vector<std::string> files_;
 };
 
+// The due list benchmarks' data, made once.
 inline Data& TheData() {
     static Data data;
     return data;

@@ -26,6 +26,7 @@
 
 #include "DueData.h"
 #include "Interleaved.h"
+#include "PlainFiles.h"
 #include "overview/ui/DueTable.h"
 #include "overview/ui/frmDueOverview.h"
 #include "platform/FileSystem.h"
@@ -36,92 +37,43 @@
 
 namespace {
 
-using bench::CalFileLines;
-using bench::kModelNames;
-using bench::kModels;
-using bench::kRecordsPerStation;
-using bench::kStations;
-using bench::StationRecordLines;
-
 // Ten times the due list benchmarks' model folders.
 constexpr int kFilesPerModel = 5000;
 
 // The lines with CR LF, as the program writes them; not synced, this is
 // only the set-up of 50,000 files.
 void Write(const std::string& path, const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line + "\r\n";
-    }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
-        std::fclose(f) != 0) {
-        std::fprintf(stderr, "bench set-up failed: cannot write %s\n", path.c_str());
-        std::abort();
-    }
+    bench::WriteFile(path, platform::JoinCrLf(lines));
 }
 
-class Store {
-public:
-    Store() {
-        const std::string root = QFile::encodeName(dir_.path()).toStdString();
-        cal_ = platform::JoinPath(root, "cal");
-        stations_ = platform::JoinPath(root, "st");
-        Need(platform::MakeFolder(cal_));
-        Need(platform::MakeFolder(stations_));
-        // The data folders the program was given, as after Start.
-        gCalibrationDir = cal_;
-        gStationDir = stations_;
-        for (int m = 0; m < kModels; ++m) {
-            const std::string folder = platform::JoinPath(cal_, kModelNames[m]);
-            Need(platform::MakeFolder(folder));
-            folders_.push_back(folder);
-            for (int i = 0; i < kFilesPerModel; ++i) {
-                char serial[16];
-                std::snprintf(serial, sizeof serial, "27%02dA%05d", m, i);
-                char due[16];
-                std::snprintf(due, sizeof due, "2026%02d%02d", 1 + i % 12, 1 + i % 28);
-                Write(platform::JoinPath(folder, "SN" + std::string(serial).substr(5)),
-                      CalFileLines(kModelNames[m], serial, due));
-            }
-        }
-        for (int s = 0; s < kStations; ++s) {
-            const std::string station = platform::JoinPath(stations_, "BENCH" + std::to_string(s));
-            Need(platform::MakeFolder(station));
-            for (int r = 0; r < kRecordsPerStation; ++r) {
-                char serial[16];
-                std::snprintf(serial, sizeof serial, "27%02dA%05d", r, s * 7 + r);
-                Write(platform::JoinPath(station, kModelNames[r]),
-                      StationRecordLines(kModelNames[r], serial));
-            }
-        }
-    }
-    const std::string& cal() const { return cal_; }
-    const std::string& stations() const { return stations_; }
-    const std::vector<std::string>& folders() const { return folders_; }
-
-private:
-    QTemporaryDir dir_;
-    std::string cal_;
-    std::string stations_;
-    std::vector<std::string> folders_;
-};
-
-Store& TheStore() {
-    static Store store;
+// The store, made once, and its folders the data folders the program was
+// given, as after Start.
+const bench::Data& TheStore() {
+    static const bench::Data store(kFilesPerModel, Write);
+    static const bool given = [] {
+        gCalibrationDir = store.cal();
+        gStationDir = store.stations();
+        return true;
+    }();
+    benchmark::DoNotOptimize(given);
     return store;
 }
 
 size_t gRows = 0;
 
-void Open() {
-    const Store& store = TheStore();
-    frmDueOverview window;
+// The window over the store: its folders read, shown and painted.
+void ShowOn(frmDueOverview& window) {
+    const bench::Data& store = TheStore();
     window.SetFolders(store.cal(), store.stations());
     window.Refresh();
     window.WaitForListing();
     window.show();
     QApplication::processEvents();
+}
+
+void Open() {
+    frmDueOverview window;
+    ShowOn(window);
     gRows = static_cast<size_t>(window.findChild<QTableView*>("grdDue")->model()->rowCount());
 }
 
@@ -142,13 +94,8 @@ VANTREL_PAIR(BM_OpenOverview50k);
 // One keystroke: "2702A0" becomes "2702A01" and back (every other call is
 // the backspace), each with the view painted.
 void BM_FilterKeystroke50k(benchmark::State& state) {
-    const Store& store = TheStore();
     frmDueOverview window;
-    window.SetFolders(store.cal(), store.stations());
-    window.Refresh();
-    window.WaitForListing();
-    window.show();
-    QApplication::processEvents();
+    ShowOn(window);
     auto* filter = window.findChild<QLineEdit*>("txtFilter");
     auto* grid = window.findChild<QTableView*>("grdDue");
     filter->setText(QStringLiteral("2702a0"));

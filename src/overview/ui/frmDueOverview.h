@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "overview/DueList.h"
+#include "overview/ui/DueTable.h"
 
 class DueFilterProxy;
-class DueTableModel;
 class QCheckBox;
 class QItemSelection;
 class QLabel;
@@ -62,18 +62,9 @@ public:
     // Returns once the reading has finished, answering events meanwhile.
     void WaitForListing();
 
-    // The columns, in order.
-    enum Column {
-        ColModel,
-        ColSerial,
-        ColCalDate,
-        ColDueDate,
-        ColDaysLeft,
-        ColStatus,
-        ColStations,
-        ColSource,
-        ColProblem
-    };
+    // The columns, in order: the table model's.
+    using Column = DueTableModel::Column;
+    using enum DueTableModel::Column;
 
 signals:
     void listingDone();
