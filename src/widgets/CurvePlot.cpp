@@ -88,7 +88,7 @@ CurvePlot::CurvePlot(QWidget* parent) : QChartView(parent) {
 
 CurvePlot::~CurvePlot() = default;
 
-void CurvePlot::ShowCurve(const caldata::CurveData& curve) {
+void CurvePlot::TakeCurve(const caldata::CurveData& curve) {
     // A new kind of axis (another page) starts on the scale its data
     // suggests; within one kind the user's choice stays.
     const bool sameKind =
@@ -98,6 +98,17 @@ void CurvePlot::ShowCurve(const caldata::CurveData& curve) {
         logarithmic_ = curve.logarithmic;
         userScale_ = userScale_ && sameKind;
     }
+}
+
+void CurvePlot::ShowCurve(const caldata::CurveData& curve) {
+    TakeCurve(curve);
+    Rebuild();
+}
+
+void CurvePlot::Show(const caldata::CurveData& curve, const caldata::CurveData* previous) {
+    TakeCurve(curve);
+    hasPrevious_ = previous != nullptr;
+    previous_ = previous != nullptr ? *previous : caldata::CurveData{};
     Rebuild();
 }
 
@@ -146,7 +157,11 @@ void CurvePlot::Rebuild() {
     shape.logarithmic = log;
 
     chart()->setTitle(Text(current_.note));
-    if (built_ && shape == shape_) {
+    // The error bars built are kept for a page with fewer of them (the ones
+    // not needed hidden): adding series to a chart is what costs.
+    Shape probe = shape;
+    probe.errorBars = shape_.errorBars;
+    if (built_ && probe == shape_ && shape.errorBars <= shape_.errorBars) {
         // The same series: only their points change.
         for (size_t i = 0; i < lines_.size(); ++i) {
             lines_[i]->replace(PointsOf(current_.lines[i]));
@@ -158,9 +173,16 @@ void CurvePlot::Rebuild() {
         for (const caldata::CurveLine& line : current_.lines) {
             for (const caldata::CurvePoint& p : line.points) {
                 if (current_.errorBars && p.err > 0) {
-                    errorBars_[bar++]->replace(
+                    errorBars_[bar]->replace(
                         QList<QPointF>{{p.x, p.y - p.err}, {p.x, p.y + p.err}});
+                    errorBars_[bar++]->setVisible(true);
                 }
+            }
+        }
+        for (; bar < errorBars_.size(); ++bar) {
+            if (errorBars_[bar]->isVisible()) {
+                errorBars_[bar]->clear();
+                errorBars_[bar]->setVisible(false);
             }
         }
         for (size_t i = 0; i < flagged_.size(); ++i) {

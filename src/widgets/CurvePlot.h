@@ -12,7 +12,8 @@
 //
 // The series carry object names for readers of the chart: "line" (one per
 // curve; attenuators one per setting, named by the setting), "errorbar" (one
-// per point with an uncertainty), "reference", "flagged" (one per stretch the
+// per point with an uncertainty; more may be kept hidden, without points,
+// after a curve with more of them), "reference", "flagged" (one per stretch the
 // interpolation check flags) and "previous" (one per curve of the previous
 // calibration).
 
@@ -37,6 +38,8 @@ public:
     // The previous calibration's curve, drawn lighter under the current one;
     // nullptr: none.
     void ShowPrevious(const caldata::CurveData* previous);
+    // Both at once, drawn once (what the two calls above draw in turn).
+    void Show(const caldata::CurveData& curve, const caldata::CurveData* previous);
 
     // A frequency axis logarithmic or linear. Each curve starts with the
     // scale its data suggests until the user chooses one.
@@ -58,6 +61,8 @@ signals:
 private:
     void Rebuild();
     void FitAxes();
+    // ShowCurve's choice of scale for `curve`, made current.
+    void TakeCurve(const caldata::CurveData& curve);
     void Clicked(const QPointF& at);
     QXYSeries* AddSeries(QXYSeries* series, const char* name);
 

@@ -234,6 +234,7 @@ void TableTools::Attach(cifCaldata* data, const editors::EditorContext* context)
     context_ = context;
     model_ = context->model;
     previous_ = editors::LoadPreviousCalibration(*context);
+    previousCurve_.reset();
     const bool single = caldata::IsSingleTable(*model_);
     valuePanel_->setVisible(single);
     lblLimit_->setVisible(single);
@@ -612,15 +613,25 @@ void TableTools::RefreshPlot() {
     const int page = hooks_.currentPage();
     const std::string name = data_->GetCalPageName(Int16(page));
     const double limit = caldata::IsSingleTable(*model_) ? spnLimit_->value() : 0;
-    plot_->ShowCurve(caldata::BuildCurve(*model_, page, name, *grid_, limit));
+    const caldata::CurveData curve = caldata::BuildCurve(*model_, page, name, *grid_, limit);
+    // The previous calibration does not change while the window is open:
+    // its curve is built again only for another page or limit.
+    const caldata::CurveData* before = nullptr;
     if (previous_ && page < previous_->GetCalPageCount()) {
-        MemoryGrid before(6, 9000);
-        previous_->GetCalData(Int16(page), before);
-        const caldata::CurveData curve = caldata::BuildCurve(*model_, page, name, before, limit);
-        plot_->ShowPrevious(&curve);
-    } else {
-        plot_->ShowPrevious(nullptr);
+        if (!previousCurve_ || previousCurvePage_ != page || previousCurveLimit_ != limit ||
+            previousCurveName_ != name) {
+            MemoryGrid grid(6, 9000);
+            previous_->GetCalData(Int16(page), grid);
+            previousCurve_ = std::make_unique<caldata::CurveData>(
+                caldata::BuildCurve(*model_, page, name, grid, limit));
+            previousCurvePage_ = page;
+            previousCurveLimit_ = limit;
+            previousCurveName_ = name;
+        }
+        before = previousCurve_.get();
     }
+    // One drawing for both curves.
+    plot_->Show(curve, before);
     const QSignalBlocker quiet(chkLog_);
     chkLog_->setEnabled(plot_->HasFrequencyAxis());
     chkLog_->setChecked(plot_->HasFrequencyAxis() && plot_->Logarithmic());

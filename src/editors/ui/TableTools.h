@@ -29,6 +29,10 @@
 
 #include "caldata/TableCheck.h"
 
+namespace caldata {
+struct CurveData;
+}
+
 class CalHeaderPanel;
 class CellEditor;
 class CurvePlot;
@@ -193,6 +197,11 @@ private:
     const editors::EditorContext* context_ = nullptr;
     const caldata::ModelInfo* model_ = nullptr;
     std::unique_ptr<cifCaldata> previous_;
+    // The previous calibration's curve as last drawn, and what it was built for.
+    std::unique_ptr<caldata::CurveData> previousCurve_;
+    int previousCurvePage_ = -1;
+    double previousCurveLimit_ = 0;
+    std::string previousCurveName_;
 
     QUndoStack* undo_ = nullptr;
     // The table and header as last recorded.

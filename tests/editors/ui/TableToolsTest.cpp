@@ -68,7 +68,8 @@ std::string At50h() {
 std::vector<std::vector<std::string>> Series(CurvePlot* plot, const char* name) {
     std::vector<std::vector<std::string>> out;
     for (QAbstractSeries* s : plot->chart()->series()) {
-        if (s->objectName() != QLatin1String(name)) {
+        // A hidden series is kept for later and not drawn.
+        if (s->objectName() != QLatin1String(name) || !s->isVisible()) {
             continue;
         }
         auto* xy = qobject_cast<QXYSeries*>(s);
