@@ -279,11 +279,21 @@ int History(Context& cx, const std::string& model, const std::string& serial,
                  cx.calibrationDir);
         return kExitError;
     }
+    // A version whose kept bytes cannot be read is named, never shown as
+    // a version without a calibration.
+    int done = kExitClean;
+    for (const history::CalVersionRow& r : rows) {
+        if (!r.problem.empty()) {
+            cx.Error("version " + std::to_string(r.version.number) + ": " + r.problem);
+            done = kExitError;
+        }
+    }
     if (format == Format::Json) {
         QJsonArray list;
         for (const history::CalVersionRow& r : rows) {
             const history::Version& v = r.version;
             list.append(QJsonObject{{"version", v.number},
+                                    {"problem", Q(NameToUtf8(r.problem))},
                                     {"replaced", Q(v.entry.when)},
                                     {"who", Q(v.entry.who)},
                                     {"host", Q(v.entry.host)},
@@ -302,7 +312,7 @@ int History(Context& cx, const std::string& model, const std::string& serial,
                               {"exists", exists},
                               {"versions", list}},
                   cx.out);
-        return kExitClean;
+        return done;
     }
     Rows table;
     if (format == Format::Csv) {
@@ -317,20 +327,22 @@ int History(Context& cx, const std::string& model, const std::string& serial,
         table.push_back(
             {std::to_string(v.number), format == Format::Csv ? v.entry.when : WhenText(v.entry),
              WhoText(v.entry), v.entry.action,
-             v.bytesKept ? Shown(r.calibrationNumber, format) : "(bytes missing)", r.calDate,
-             r.dueDate, format == Format::Csv ? v.hash : v.hash.substr(0, 12)});
+             !v.bytesKept         ? "(bytes missing)"
+             : !r.problem.empty() ? "(unreadable)"
+                                  : Shown(r.calibrationNumber, format),
+             r.calDate, r.dueDate, format == Format::Csv ? v.hash : v.hash.substr(0, 12)});
     }
     if (format == Format::Csv) {
         for (const auto& row : table) {
             cx.out += CsvRecord(row);
         }
-        return kExitClean;
+        return done;
     }
     if (!exists) {
         cx.out += "The file " + NameToUtf8(ref.Path()) + " was deleted; its versions:\n";
     }
     cx.out += AlignedTable(table);
-    return kExitClean;
+    return done;
 }
 
 int Diff(Context& cx, const std::string& model, const std::string& serial,

@@ -123,7 +123,8 @@ const std::vector<Command>& Commands() {
          "history MODEL SERIAL | --station NAME MODEL [--format table|csv|json]",
          "The kept versions of a calibration file (also of one that was deleted), or with\n"
          "--station of that station's record MODEL, newest first: when each was replaced\n"
-         "(UTC), by whom, by which action, and what it held.\n",
+         "(UTC), by whom, by which action, and what it held. A version whose kept bytes\n"
+         "are damaged is named on stderr and the exit status is then 2.\n",
          1,
          2,
          {"station", "format"},

@@ -101,8 +101,12 @@ platform::Result ListCalVersions(const FileRef& ref, std::vector<CalVersionRow>&
         CalVersionRow row;
         std::string bytes;
         CalListEntry header;
-        if (v.bytesKept && ReadVersionBytes(ref, v.hash, bytes) &&
-            ReadCalListHeader(bytes, header)) {
+        if (v.bytesKept) {
+            if (const platform::Result read = ReadVersionBytes(ref, v.hash, bytes); !read) {
+                row.problem = read.message;
+            }
+        }
+        if (row.problem.empty() && v.bytesKept && ReadCalListHeader(bytes, header)) {
             row.serialNumber = header.SerialNumber;
             row.calibrationNumber = header.CalibrationNumber;
             row.calDate = DateText(header.CalYear, header.CalMonth, header.CalDay);

@@ -46,6 +46,7 @@ struct CalVersionRow {
     std::string calibrationNumber;
     std::string calDate;  // "2024-05-01", "" when none
     std::string dueDate;
+    std::string problem;  // why the kept bytes could not be read, "" when they were
 };
 // The kept versions of a calibration file, newest first, with the header
 // fields of their bytes.

@@ -198,7 +198,9 @@ TEST_F(CliHistoryTest, DriftGivesTheChangePerYear) {
 
 // A version whose kept bytes were damaged or removed is named on stderr and
 // the exit status says the drift is not whole; the other versions still show.
-TEST_F(CliHistoryTest, DriftNamesAVersionItCouldNotRead) {
+// The history lists such a version for what it is, never as one without a
+// calibration.
+TEST_F(CliHistoryTest, DriftAndHistoryNameAVersionTheyCouldNotRead) {
     const std::string first = Pw("20220101", "C-1", {"50 : 100.0", "100 : 99.5", "1000 : 98.0"});
     const std::string second = Pw("20230101", "C-2", {"50 : 100.0", "100 : 99.3", "1000 : 97.5"});
     std::string firstKept, secondKept;
@@ -233,6 +235,25 @@ TEST_F(CliHistoryTest, DriftNamesAVersionItCouldNotRead) {
             QFile f(QString::fromStdString(firstKept));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(QByteArray::fromStdString(damaged));
+        }
+        const testsupport::CliRun list = Cli({"history", "PW20A", "2702A12345"});
+        EXPECT_NE(list.out.find(c.remove ? "  save    (bytes missing)" : "  save    (unreadable)"),
+                  std::string::npos)
+            << list.out;
+        EXPECT_NE(list.out.find("  save    C-2 "), std::string::npos) << list.out;
+        if (!c.remove) {
+            EXPECT_EQ(list.status, 2);
+            EXPECT_NE(list.err.find("version 1: "), std::string::npos) << list.err;
+            EXPECT_NE(list.err.find("is damaged"), std::string::npos) << list.err;
+            const testsupport::CliRun json =
+                Cli({"history", "PW20A", "2702A12345", "--format", "json"});
+            EXPECT_EQ(json.status, 2);
+            const QJsonArray versions = QJsonDocument::fromJson(QByteArray::fromStdString(json.out))
+                                            .object()["versions"]
+                                            .toArray();
+            ASSERT_EQ(versions.size(), 2);
+            EXPECT_NE(versions[1].toObject()["problem"].toString().indexOf("is damaged"), -1);
+            EXPECT_EQ(versions[0].toObject()["problem"].toString(), "");
         }
         for (const char* format : {"csv", "json"}) {
             const testsupport::CliRun r = Cli({"drift", "PW20A", "2702A12345", "--format", format});
