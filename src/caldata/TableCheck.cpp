@@ -223,9 +223,17 @@ std::vector<CheckFinding> CheckPageOf(const CalGrid& grid, Family family, std::s
     std::vector<CheckFinding> out;
     const int keyCols = KeyColumns(family, page);
     std::vector<Point> points;
+    // The first row of each key, so a long table is checked in one pass. While
+    // the keys rise row after row each is new: the map is made only once a
+    // key does not rise (from the points before it).
     std::map<std::vector<double>, int> firstRowOf;
+    bool rising = true;
     bool hasReference = false;
     const double reference = model == "PW30A" ? 0.05 : 50.0;
+    std::vector<std::string> headings;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        headings.push_back(TrimBlanks(grid.TextMatrix(0, c)));
+    }
 
     for (int r = 1; r < grid.Rows(); ++r) {
         if (TrimBlanks(grid.TextMatrix(r, 0)).empty()) {
@@ -239,7 +247,7 @@ std::vector<CheckFinding> CheckPageOf(const CalGrid& grid, Family family, std::s
                 continue;
             }
             const std::string cell = grid.TextMatrix(r, c);
-            const std::string heading = TrimBlanks(grid.TextMatrix(0, c));
+            const std::string& heading = headings[static_cast<size_t>(c)];
             double v = 0;
             // The power sensor and attenuator tables hold bare numbers.
             const bool withUnit = family == Family::Capacitor || family == Family::Resistor;
@@ -269,7 +277,16 @@ std::vector<CheckFinding> CheckPageOf(const CalGrid& grid, Family family, std::s
         if (keyCols == 0 || !keyOk) {
             continue;
         }
-        // The first row of each key, so a long table is checked in one pass.
+        if (rising && (points.empty() || points.back().key < point.key)) {
+            points.push_back(std::move(point));
+            continue;
+        }
+        if (rising) {
+            rising = false;
+            for (const Point& before : points) {
+                firstRowOf.emplace(before.key, before.row);
+            }
+        }
         const auto [same, isNew] = firstRowOf.emplace(point.key, r);
         if (!isNew) {
             out.push_back({Where(page, pageName, r),

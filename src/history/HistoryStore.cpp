@@ -537,8 +537,8 @@ std::optional<std::string> PreviousVersionBytes(const FileRef& ref, std::string_
         return current;
     }
     std::vector<Version> versions;
-    if (!ListVersions(ref, versions)) {
-        return std::nullopt;
+    if (!ListVersions(ref, versions) || versions.empty()) {
+        return std::nullopt;  // no version to tell from the bytes shown
     }
     const std::string shownHash = platform::Sha256Hex(shownBytes);
     for (const Version& v : versions) {
