@@ -61,19 +61,19 @@ int Run(const std::vector<std::string>& args) {
     return status;
 }
 
-void ProgramValueAgainstShow(benchmark::State& state) {
-    const std::string dir = gRoot + "/cal";
-    const std::vector<std::string> value = {"--cal-dir", dir,          "value",
-                                            "PW20A",     "2702A12345", "2.45 GHz"};
-    const std::vector<std::string> show = {"--cal-dir", dir, "show", "PW20A", "2702A12345"};
+// Each iteration: `prepare` (not timed), then `value` and `show` timed in
+// turn. The counters give each one's mean and the ratio value / show.
+template <class Prepare, class Value, class Show>
+void InTurn(benchmark::State& state, Prepare prepare, Value value, Show show) {
     Clock::duration v{};
     Clock::duration s{};
     int n = 0;
     for (auto _ : state) {
+        prepare();
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(Run(value));
+        value();
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(Run(show));
+        show();
         const auto t2 = Clock::now();
         v += t1 - t0;
         s += t2 - t1;
@@ -84,27 +84,32 @@ void ProgramValueAgainstShow(benchmark::State& state) {
     state.counters["ratio"] = Ms(v) / Ms(s);
 }
 
+void ProgramValueAgainstShow(benchmark::State& state) {
+    const std::string dir = gRoot + "/cal";
+    const std::vector<std::string> value = {"--cal-dir", dir,          "value",
+                                            "PW20A",     "2702A12345", "2.45 GHz"};
+    const std::vector<std::string> show = {"--cal-dir", dir, "show", "PW20A", "2702A12345"};
+    InTurn(
+        state, [] {}, [&] { benchmark::DoNotOptimize(Run(value)); },
+        [&] { benchmark::DoNotOptimize(Run(show)); });
+}
+
 void CommandValueAgainstShow(benchmark::State& state) {
-    Clock::duration v{};
-    Clock::duration s{};
-    int n = 0;
-    for (auto _ : state) {
-        cli::Context a;
-        a.calibrationDir = gRoot + "/cal";
-        cli::Context b = a;
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(
-            cli::Value(a, "PW20A", "2702A12345", "2.45 GHz", "", cli::Format::Table));
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(cli::Show(b, "PW20A", "2702A12345", cli::Format::Table));
-        const auto t2 = Clock::now();
-        v += t1 - t0;
-        s += t2 - t1;
-        ++n;
-    }
-    state.counters["value_ms"] = Ms(v) / n;
-    state.counters["show_ms"] = Ms(s) / n;
-    state.counters["ratio"] = Ms(v) / Ms(s);
+    // Fresh contexts every time: a context collects the command's output.
+    cli::Context a;
+    cli::Context b;
+    InTurn(
+        state,
+        [&] {
+            a = cli::Context{};
+            a.calibrationDir = gRoot + "/cal";
+            b = a;
+        },
+        [&] {
+            benchmark::DoNotOptimize(
+                cli::Value(a, "PW20A", "2702A12345", "2.45 GHz", "", cli::Format::Table));
+        },
+        [&] { benchmark::DoNotOptimize(cli::Show(b, "PW20A", "2702A12345", cli::Format::Table)); });
 }
 
 BENCHMARK(ProgramValueAgainstShow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
