@@ -201,6 +201,17 @@ int HistoryOfRecord(Context& cx, const std::string& station, const std::string& 
         cx.Error(r.message);
         return kExitError;
     }
+    // A mistyped station or record is said, never an empty list; a name
+    // that is a path ("LINE1/.", "../x") is no station.
+    const auto isPath = [](const std::string& name) {
+        return name.empty() || name == "." || name == ".." ||
+               name.find_first_of("/\\") != std::string::npos;
+    };
+    if (isPath(station) || isPath(model) || (versions.empty() && !platform::IsFile(ref.Path()))) {
+        cx.Error("no station record and no history of " + model + " at station " + station +
+                 " in " + cx.stationDir);
+        return kExitError;
+    }
     struct Row {
         const history::Version* v;
         InstrumentRecord record;

@@ -135,6 +135,19 @@ TEST_F(CliHistoryTest, HistoryListsTheVersionsNewestFirst) {
     const testsupport::CliRun none = Cli({"history", "PW20A", "55555"});
     EXPECT_EQ(none.status, 2);
     EXPECT_NE(none.err.find("no calibration file and no history"), std::string::npos);
+
+    // A mistyped station or record, or a name that is no station: an error,
+    // never an empty list.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"LINE2", "PW20A"}, {"LINE1", "PW30A"}, {"../cal", "PW20A"}, {"LINE1/.", "PW20A"}}) {
+        const testsupport::CliRun wrong = Cli({"history", "--station", args[0], args[1]});
+        EXPECT_EQ(wrong.status, 2) << args[0] << " " << args[1];
+        EXPECT_EQ(wrong.out, "") << args[0];
+        EXPECT_NE(wrong.err.find("no station record and no history of " + args[1] + " at station " +
+                                 args[0]),
+                  std::string::npos)
+            << wrong.err;
+    }
 }
 
 // 2023 (C-2) against the file (C-3): 100 MHz -0.2 (within 1), 1000 MHz -0.75
