@@ -76,6 +76,49 @@ int SyncFd(FileOps& ops, int fd) {
     return 0;
 }
 
+// Reads the whole of the opened file `fd` (shown as `shown` in messages) and
+// closes it: a regular file of at most kMaxFileBytes, or the reason it is not
+// read (`notRegular` follows the name for anything else). `bytes` is set only
+// when the whole file was read.
+Result ReadOpenFile(FileOps& ops, int fd, const std::string& shown, const char* notRegular,
+                    std::string& bytes) {
+    struct stat info {};
+    Result r = Result::Ok();
+    if (ops.Fstat(fd, &info) != 0) {
+        r = Result::Fail("Cannot read " + shown + ": " + Why(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        r = Result::Fail(shown + notRegular);
+    } else if (info.st_size > kMaxFileBytes) {
+        r = Result::Fail("The file " + shown + " is too large to be read.");
+    }
+    if (!r) {
+        ops.Close(fd);
+        return r;
+    }
+    std::string buffer(static_cast<size_t>(info.st_size), '\0');
+    size_t got = 0;
+    while (got < buffer.size()) {
+        const ssize_t n = ops.Read(fd, buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            r = Result::Fail("Cannot read " + shown + ": " + Why(errno));
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    ops.Close(fd);
+    buffer.resize(got);
+    if (r) {
+        bytes = std::move(buffer);
+    }
+    return r;
+}
+
 }  // namespace
 
 Result ReadDataFile(std::string_view path, DataFileKind& kind, std::string& bytes) {
@@ -106,39 +149,9 @@ Result ReadDataFile(std::string_view path, DataFileKind& kind, std::string& byte
         }
         return Result::Fail("Cannot read " + shown + ": " + Why(error));
     }
-    struct stat info {};
-    Result r = Result::Ok();
-    if (ops.Fstat(fd, &info) != 0) {
-        r = Result::Fail("Cannot read " + shown + ": " + Why(errno));
-    } else if (!S_ISREG(info.st_mode)) {
-        r = Result::Fail(shown + " is not a regular file.");
-    } else if (info.st_size > kMaxFileBytes) {
-        r = Result::Fail("The file " + shown + " is too large to be read.");
-    }
-    std::string buffer;
-    if (r) {
-        buffer.resize(static_cast<size_t>(info.st_size));
-        size_t got = 0;
-        while (got < buffer.size()) {
-            const ssize_t n = ops.Read(fd, buffer.data() + got, buffer.size() - got);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                r = Result::Fail("Cannot read " + shown + ": " + Why(errno));
-                break;
-            }
-            if (n == 0) {
-                break;
-            }
-            got += static_cast<size_t>(n);
-        }
-        buffer.resize(got);
-    }
-    ops.Close(fd);
+    Result r = ReadOpenFile(ops, fd, shown, " is not a regular file.", bytes);
     if (r) {
         kind = DataFileKind::File;
-        bytes = std::move(buffer);
     }
     return r;
 }
@@ -262,41 +275,7 @@ Result FolderHandle::Read(std::string_view name, std::string& bytes) const {
     if (fd < 0) {
         return Result::Fail("Cannot open " + shown + ": " + Why(errno));
     }
-    struct stat info {};
-    Result r = Result::Ok();
-    if (ops.Fstat(fd, &info) != 0) {
-        r = Result::Fail("Cannot read " + shown + ": " + Why(errno));
-    } else if (!S_ISREG(info.st_mode)) {
-        r = Result::Fail(shown + " is not a regular file, so it was not read.");
-    } else if (info.st_size > kMaxFileBytes) {
-        r = Result::Fail("The file " + shown + " is too large to be read.");
-    }
-    if (!r) {
-        ops.Close(fd);
-        return r;
-    }
-    std::string buffer(static_cast<size_t>(info.st_size), '\0');
-    size_t got = 0;
-    while (got < buffer.size()) {
-        const ssize_t n = ops.Read(fd, buffer.data() + got, buffer.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            r = Result::Fail("Cannot read " + shown + ": " + Why(errno));
-            break;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += static_cast<size_t>(n);
-    }
-    ops.Close(fd);
-    buffer.resize(got);
-    if (r) {
-        bytes = std::move(buffer);
-    }
-    return r;
+    return ReadOpenFile(ops, fd, shown, " is not a regular file, so it was not read.", bytes);
 }
 
 bool FolderHandle::HasFile(std::string_view name, long long size) const {
