@@ -27,6 +27,17 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// A table as CSV records or as aligned columns.
+void WriteRows(Context& cx, const Rows& table, Format format) {
+    if (format == Format::Csv) {
+        for (const auto& row : table) {
+            cx.out += CsvRecord(row);
+        }
+    } else {
+        cx.out += AlignedTable(table);
+    }
+}
+
 QString Q(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -258,13 +269,7 @@ int HistoryOfRecord(Context& cx, const std::string& station, const std::string& 
                          r.v->bytesKept ? Shown(DueDateText(r.record), format) : "(bytes missing)",
                          format == Format::Csv ? r.v->hash : r.v->hash.substr(0, 12)});
     }
-    if (format == Format::Csv) {
-        for (const auto& row : table) {
-            cx.out += CsvRecord(row);
-        }
-    } else {
-        cx.out += AlignedTable(table);
-    }
+    WriteRows(cx, table, format);
     return kExitClean;
 }
 
@@ -648,13 +653,7 @@ int Drift(Context& cx, const std::string& model, const std::string& serial, Form
             }
         }
     }
-    if (format == Format::Csv) {
-        for (const auto& row : table) {
-            cx.out += CsvRecord(row);
-        }
-    } else {
-        cx.out += AlignedTable(table);
-    }
+    WriteRows(cx, table, format);
     return done;
 }
 
