@@ -164,6 +164,29 @@ inline void Interleave(benchmark::State& state, const std::function<void()>& sub
     Report(state, r, goal);
 }
 
+// The same for a subject whose goal is a time of its own rather than a ratio
+// (a redraw within one frame): met when the subject's median is at most
+// `seconds`; the goal column shows it as "<16ms".
+inline void InterleaveWithin(benchmark::State& state, const std::function<void()>& subject,
+                             const std::function<void()>& floor, double seconds,
+                             Rounds rounds = {}) {
+    PairResult r;
+    for (auto _ : state) {
+        r = MeasurePair(subject, floor, rounds);
+        state.SetIterationTime(r.subjectMedian);
+    }
+    const bool met = r.subjectMedian <= seconds;
+    state.counters["floor_us"] = r.floorMedian * 1e6;
+    state.counters["ratio"] = r.Ratio();
+    state.counters["ratio_min"] = r.MinRatio();
+    state.counters["goal_us"] = seconds * 1e6;
+    state.counters["met"] = met ? 1 : 0;
+    std::printf("@ratio\t%s\t%.1f\t%.1f\t%.3f\t%.3f\t<%.0fms\t%s\n", CurrentName().c_str(),
+                r.subjectMedian * 1e6, r.floorMedian * 1e6, r.Ratio(), r.MinRatio(), seconds * 1e3,
+                met ? "yes" : "NO");
+    std::fflush(stdout);
+}
+
 // The same for sides that measure themselves (MeasureTimedPair).
 inline void InterleaveTimed(benchmark::State& state, const std::function<double()>& subject,
                             const std::function<double()>& floor, double goal, int rounds) {
