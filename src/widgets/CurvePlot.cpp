@@ -29,6 +29,9 @@ const QColor kPalette[] = {
 const QColor kReference(0xe6, 0x7e, 0x22);
 const QColor kFlagged(0xe7, 0x4c, 0x3c, 150);
 const QColor kErrorBar(0x44, 0x44, 0x44);
+// The most legend entries that share one row below the plot without cutting
+// their names at the editors' default size.
+constexpr int kLegendRowEntries = 3;
 
 QColor LineColour(size_t line) {
     return kPalette[line % std::size(kPalette)];
@@ -75,6 +78,7 @@ CurvePlot::CurvePlot(QWidget* parent) : QChartView(parent) {
     chart()->setMargins(QMargins(4, 4, 4, 4));
     chart()->setBackgroundRoundness(0);
     chart()->legend()->setAlignment(Qt::AlignBottom);
+    chart()->legend()->setShowToolTips(true);
     QFont small = chart()->legend()->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     chart()->legend()->setFont(small);
@@ -353,11 +357,15 @@ void CurvePlot::Rebuild() {
     }
     // A legend when there is something to tell apart: the settings, the
     // previous calibration, the reference point, a flagged stretch.
-    bool legend = shape.previousLines > 0 || shape.reference || shape.flagged > 0;
+    // Many entries (an attenuator's settings) stand in a column on the right,
+    // where each keeps its whole name; a few fit in a row below the plot.
+    int entries =
+        (shape.previousLines > 0 ? 1 : 0) + (shape.reference ? 1 : 0) + (shape.flagged > 0 ? 1 : 0);
     for (const caldata::CurveLine& line : current_.lines) {
-        legend = legend || !line.name.empty();
+        entries += line.name.empty() ? 0 : 1;
     }
-    chart()->legend()->setVisible(legend);
+    chart()->legend()->setVisible(entries > 0);
+    chart()->legend()->setAlignment(entries > kLegendRowEntries ? Qt::AlignRight : Qt::AlignBottom);
     FitAxes();
 }
 

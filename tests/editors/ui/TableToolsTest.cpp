@@ -202,6 +202,26 @@ TEST_F(TableToolsTest, AttenuatorDrawsOneLinePerSetting) {
     EXPECT_EQ(names, (std::vector<std::string>{"10 dB", "20 dB"}));
 }
 
+TEST_F(TableToolsTest, ManyLegendEntriesStandInAColumnBesideThePlot) {
+    // Two settings share a row below the plot; six would cut every name
+    // there ("10...", "100..." alike), so they stand on the right.
+    Open<frmCalDataInput>("AT50H", At50h());
+    EXPECT_EQ(Plot()->chart()->legend()->alignment(), Qt::AlignBottom);
+    std::vector<std::string> rows;
+    for (const char* setting : {"10", "20", "30", "40", "70", "100"}) {
+        rows.push_back(std::string("* ") + setting + "  :   5.00E07   :  " + setting + ".0100");
+        rows.push_back(std::string("* ") + setting + "  :   1.00E09   :  " + setting + ".0400");
+    }
+    std::vector<std::string> lines =
+        testsupport::HeaderLines("AT50H", "99043", "20230601", "C-7", "20240601", "");
+    lines.push_back("!");
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    lines.push_back("!End");
+    Open<frmCalDataInput>("AT50H", platform::JoinCrLf(lines), "SN99043");
+    EXPECT_EQ(Plot()->chart()->legend()->alignment(), Qt::AlignRight);
+    EXPECT_TRUE(Plot()->chart()->legend()->showToolTips());
+}
+
 TEST_F(TableToolsTest, TabbedPlotShowsThePageSelectedWithErrorBars) {
     OpenNew<frmCalDataTabInput>("CS300A");
     auto& form = static_cast<frmCalDataTabInput&>(*form_);
