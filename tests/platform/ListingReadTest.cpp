@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing reads every file with one open, one read and one close where
 // the folder's own listing tells the kind: the order is the NTFS one for any
 // names, and what is found on the open file still decides (a pipe or a link
