@@ -167,6 +167,41 @@ size_t SplitRowLine(std::string_view line, std::vector<std::string>& fields, siz
     return count;
 }
 
+size_t SplitPlainRowLine(std::string_view line, std::vector<std::string_view>& fields,
+                         size_t maxFields) {
+    if (!line.empty()) {
+        line.remove_prefix(1);
+    }
+    if (line.find(':') == std::string_view::npos) {
+        return kNotPlain;
+    }
+    size_t count = 0;
+    while (count < maxFields) {
+        const size_t colon = line.find(':');
+        std::string_view raw = line.substr(0, colon);
+        while (!raw.empty() && IsRowBlank(raw.front())) {
+            raw.remove_prefix(1);
+        }
+        while (!raw.empty() && IsRowBlank(raw.back())) {
+            raw.remove_suffix(1);
+        }
+        for (char c : raw) {
+            if (c != ' ' && IsRowBlank(c)) {
+                return kNotPlain;  // AssignRowField makes it a blank
+            }
+        }
+        if (fields.size() <= count) {
+            fields.emplace_back();
+        }
+        fields[count++] = raw;
+        if (colon == std::string_view::npos) {
+            break;
+        }
+        line.remove_prefix(colon + 1);
+    }
+    return count;
+}
+
 std::vector<std::string> SplitRowLine(std::string_view line) {
     std::vector<std::string> fields;
     fields.resize(SplitRowLine(line, fields, static_cast<size_t>(-1)));

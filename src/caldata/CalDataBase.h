@@ -108,6 +108,12 @@ inline bool IsRowBlank(char c) {
 // cells; returns how many it stored (entries beyond that are left as they
 // were).
 size_t SplitRowLine(std::string_view line, std::vector<std::string>& fields, size_t maxFields);
+// The same as views into `line` for the usual row: colons between the cells
+// and no blank but " " inside one. kNotPlain for any other row (SplitRowLine
+// reads it).
+constexpr size_t kNotPlain = static_cast<size_t>(-1);
+size_t SplitPlainRowLine(std::string_view line, std::vector<std::string_view>& fields,
+                         size_t maxFields);
 
 // The date form of a file: year digits, month number and day as two digits
 // each ("20050112"; a new object's year 0, empty month, day 0 give "00000").
@@ -177,6 +183,7 @@ protected:
     // Scratch fields for splitting row lines while a file is read, kept so
     // the rows of a long file reuse them.
     std::vector<std::string> rowFields_;
+    std::vector<std::string_view> rowViews_;
 
 private:
     platform::Result LoadFile(const std::string& path);

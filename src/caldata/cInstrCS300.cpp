@@ -305,9 +305,14 @@ bool cCapacitorSet::ReadRowLine(int page, int tableRow, std::string_view line) {
     // The cells are the fields between the colons (blank-separated words in a
     // row written by hand without colons), so an empty cell or one holding a
     // blank does not shift the cells after it.
-    const size_t n = SplitRowLine(line, rowFields_, kCols);
-    static const std::string kNone;
-    auto word = [&](size_t i) -> const std::string& { return i < n ? rowFields_[i] : kNone; };
+    // Read in place when the row is plain (the usual), else as SplitRowLine
+    // makes its fields.
+    size_t n = SplitPlainRowLine(line, rowViews_, kCols);
+    if (n == kNotPlain) {
+        n = SplitRowLine(line, rowFields_, kCols);
+        rowViews_.assign(rowFields_.begin(), rowFields_.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    auto word = [&](size_t i) { return i < n ? rowViews_[i] : std::string_view(); };
     if (word(0).empty()) {
         // No frequency: not a row. Taking it would end the page's table here,
         // showing it once and losing it and every row after it at the save.
@@ -333,8 +338,7 @@ bool cCapacitorSet::ReadRowLine(int page, int tableRow, std::string_view line) {
     for (int c = 3; c <= 4; ++c) {
         table.SetCell(tableRow, c, CellTextOf(page, c, gridRow, value(c), ""));
     }
-    // The frequency as it is (the fields are read anew for the next row).
-    table.SetCell(tableRow, 0, std::move(rowFields_[0]));
+    table.SetCell(tableRow, 0, std::string(word(0)));
     return true;
 }
 

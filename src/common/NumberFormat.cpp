@@ -516,7 +516,42 @@ double NumericValueAsShown(std::string_view text) {
 }
 
 std::string PlainDecimal(const ShownNumber& number) {
-    return PlainOf(ToDecimal(number), number.value < 0, true);
+    if (!number.plain || number.digits == 0) {
+        return PlainOf(ToDecimal(number), number.value < 0, true);
+    }
+    // The digits kept written out as they are, without a Decimal between:
+    // what PlainOf writes of them (the trailing zeros after the mark left
+    // out, a zero before the mark of a number below 1).
+    char digits[24];
+    int n = 0;
+    for (std::uint64_t rest = number.digits; rest != 0; rest /= 10) {
+        digits[n++] = static_cast<char>('0' + rest % 10);
+    }
+    std::reverse(digits, digits + n);
+    int decimals = number.decimals;
+    while (decimals > 0 && digits[n - 1] == '0') {
+        --n;
+        --decimals;
+    }
+    TextBuilder out(static_cast<size_t>(4 + n + decimals));
+    if (number.value < 0) {
+        out.Put('-');
+    }
+    if (n <= decimals) {
+        out.Put('0');
+        out.Put('.');
+        for (int i = n; i < decimals; ++i) {
+            out.Put('0');
+        }
+        out.Put(std::string_view(digits, static_cast<size_t>(n)));
+    } else {
+        out.Put(std::string_view(digits, static_cast<size_t>(n - decimals)));
+        if (decimals > 0) {
+            out.Put('.');
+            out.Put(std::string_view(digits + n - decimals, static_cast<size_t>(decimals)));
+        }
+    }
+    return out.Text();
 }
 
 std::string PlainDecimalNoLeadingZero(double value) {
