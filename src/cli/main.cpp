@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -189,14 +190,15 @@ std::string OptionLines(const std::vector<const QCommandLineOption*>& options) {
     return out;
 }
 
-// A limit option's value, when given: a number above 0.
+// A limit option's value, when given: a finite number above 0 ("inf" would
+// pass everything).
 bool ReadLimit(const QCommandLineParser& parser, const QCommandLineOption& option, double& limit) {
     if (!parser.isSet(option)) {
         return true;
     }
     bool ok = false;
     const double value = parser.value(option).toDouble(&ok);
-    if (!ok || !(value > 0)) {
+    if (!ok || !(value > 0) || !std::isfinite(value)) {
         return false;
     }
     limit = value;

@@ -214,9 +214,15 @@ TEST_F(CliValueTest, CheckAsksForAPointWhereTheCurveBendsWithTheLimitGiven) {
     // limit in dB is read all the same.
     r = Cli({"check", "AT50G", "--db-limit", "0.001"});
     EXPECT_EQ(r.status, 0);
-    r = Cli({"check", "PW20A", "--cf-limit", "-1"});
+    // No limit at all is no limit: an infinite one would pass every table.
+    for (const char* value : {"-1", "inf", "-inf", "nan", "1e400"}) {
+        r = Cli({"check", "PW20A", "--cf-limit", value});
+        EXPECT_EQ(r.status, 2) << value;
+        EXPECT_EQ(r.err, "vantrel-cli: --cf-limit and --db-limit want a number above 0\n");
+    }
+    r = Cli({"diff", "PW20A", "2702A12345", "--max-db", "inf"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "vantrel-cli: --cf-limit and --db-limit want a number above 0\n");
+    EXPECT_EQ(r.err, "vantrel-cli: --max-cf and --max-db want a number above 0\n");
 }
 
 }  // namespace
