@@ -256,12 +256,12 @@ struct Key {
     bool operator==(const Key& o) const { return numbers == o.numbers && text == o.text; }
 };
 
-Key KeyOf(const PageSpec& spec, const std::vector<std::string>& row) {
+Key KeyOf(const PageSpec& layout, const std::vector<std::string>& row) {
     Key k;
-    for (const int c : spec.keyCols) {
+    for (const int c : layout.keyCols) {
         const std::string cell =
             c < static_cast<int>(row.size()) ? row[static_cast<size_t>(c)] : "";
-        if (spec.numericKey) {
+        if (layout.numericKey) {
             k.numbers.push_back(NumericValue(cell));
         } else {
             k.text += ToUpperAscii(TrimBlanks(cell)) + "\x1f";
@@ -270,9 +270,9 @@ Key KeyOf(const PageSpec& spec, const std::vector<std::string>& row) {
     return k;
 }
 
-std::string PointText(const PageSpec& spec, const std::vector<std::string>& row) {
+std::string PointText(const PageSpec& layout, const std::vector<std::string>& row) {
     std::string out;
-    for (const int c : spec.keyCols) {
+    for (const int c : layout.keyCols) {
         if (!out.empty()) {
             out += " / ";
         }
@@ -286,35 +286,35 @@ std::string CellOf(const std::vector<std::string>& row, int col) {
                                                           : std::string();
 }
 
-ComparedValue CompareValue(const ValueSpec& spec, const std::vector<std::string>& headings,
+ComparedValue CompareValue(const ValueSpec& layout, const std::vector<std::string>& headings,
                            const std::vector<std::string>& earlier,
                            const std::vector<std::string>& later, const CompareLimits& limits) {
     ComparedValue v;
-    v.quantity = CellOf(headings, spec.col);
-    v.earlier = CellOf(earlier, spec.col);
-    v.later = CellOf(later, spec.col);
+    v.quantity = CellOf(headings, layout.col);
+    v.earlier = CellOf(earlier, layout.col);
+    v.later = CellOf(later, layout.col);
     const Quantity a = ParseQuantity(v.earlier);
     const Quantity b = ParseQuantity(v.later);
     if (!a.ok || !b.ok || a.kind != b.kind || a.base != b.base) {
-        v.marked = TrimBlanks(v.earlier) != TrimBlanks(v.later) && spec.limit != LimitKind::None;
+        v.marked = TrimBlanks(v.earlier) != TrimBlanks(v.later) && layout.limit != LimitKind::None;
         return v;
     }
     v.numeric = true;
     v.difference = (b.Base() - a.Base()) / a.scale;
-    v.unit = !a.unit.empty() ? a.unit : !b.unit.empty() ? b.unit : std::string(spec.unitHint);
-    if (spec.limit == LimitKind::CalFactor) {
+    v.unit = !a.unit.empty() ? a.unit : !b.unit.empty() ? b.unit : std::string(layout.unitHint);
+    if (layout.limit == LimitKind::CalFactor) {
         v.limit = limits.calFactorPoints;
-    } else if (spec.limit == LimitKind::Attenuation) {
+    } else if (layout.limit == LimitKind::Attenuation) {
         v.limit = limits.attenuationDb;
     }
     if (v.limit) {
         v.marked = std::fabs(v.difference) > *v.limit;
     }
-    if (spec.uncCol >= 0) {
+    if (layout.uncCol >= 0) {
         const std::optional<double> ua =
-            Uncertainty(a, CellOf(earlier, spec.uncCol), spec.uncRelative);
+            Uncertainty(a, CellOf(earlier, layout.uncCol), layout.uncRelative);
         const std::optional<double> ub =
-            Uncertainty(b, CellOf(later, spec.uncCol), spec.uncRelative);
+            Uncertainty(b, CellOf(later, layout.uncCol), layout.uncRelative);
         if (ua && ub) {
             const double combined = std::sqrt(*ua * *ua + *ub * *ub);
             if (combined > 0) {
@@ -331,18 +331,18 @@ void ComparePage(const caldata::ModelInfo& model, int page, const Table* earlier
     static const Table kEmpty;
     const Table& a = earlier != nullptr ? *earlier : kEmpty;
     const Table& b = later != nullptr ? *later : kEmpty;
-    const PageSpec spec = SpecFor(model, page);
+    const PageSpec layout = SpecFor(model, page);
     const std::vector<std::string>& headings = !b.headings.empty() ? b.headings : a.headings;
     std::vector<Key> keysA;
     for (const auto& row : a.rows) {
-        keysA.push_back(KeyOf(spec, row));
+        keysA.push_back(KeyOf(layout, row));
     }
     // Each later row finds the first earlier row of the same point not yet
     // taken; what is left over was added or removed.
     std::vector<size_t> matchOf(b.rows.size(), a.rows.size());
     std::vector<bool> usedA(a.rows.size(), false);
     for (size_t j = 0; j < b.rows.size(); ++j) {
-        const Key key = KeyOf(spec, b.rows[j]);
+        const Key key = KeyOf(layout, b.rows[j]);
         for (size_t i = 0; i < a.rows.size(); ++i) {
             if (!usedA[i] && keysA[i] == key) {
                 matchOf[j] = i;
@@ -362,7 +362,7 @@ void ComparePage(const caldata::ModelInfo& model, int page, const Table* earlier
             ComparedPoint p;
             p.page = page;
             p.pageName = !a.name.empty() ? a.name : b.name;
-            p.point = PointText(spec, a.rows[i]);
+            p.point = PointText(layout, a.rows[i]);
             p.state = PointState::Removed;
             p.earlierCells = a.rows[i];
             ++out.removed;
@@ -382,7 +382,7 @@ void ComparePage(const caldata::ModelInfo& model, int page, const Table* earlier
         ComparedPoint p;
         p.page = page;
         p.pageName = !b.name.empty() ? b.name : a.name;
-        p.point = PointText(spec, b.rows[j]);
+        p.point = PointText(layout, b.rows[j]);
         p.laterCells = b.rows[j];
         if (matchOf[j] == a.rows.size()) {
             p.state = PointState::Added;
@@ -392,7 +392,7 @@ void ComparePage(const caldata::ModelInfo& model, int page, const Table* earlier
         }
         p.earlierCells = a.rows[matchOf[j]];
         bool changed = false;
-        for (const ValueSpec& vs : spec.values) {
+        for (const ValueSpec& vs : layout.values) {
             ComparedValue v = CompareValue(vs, headings, p.earlierCells, p.laterCells, limits);
             changed = changed || TrimBlanks(v.earlier) != TrimBlanks(v.later);
             p.marked = p.marked || v.marked;
@@ -493,16 +493,16 @@ platform::Result DriftOf(std::string_view modelNumber, const std::vector<DriftVe
     for (size_t v = versions.size(); v-- > 0;) {
         const Shown& s = shown[v];
         for (size_t p = 0; p < s.pages.size(); ++p) {
-            const PageSpec spec = SpecFor(*model, static_cast<int>(p));
+            const PageSpec layout = SpecFor(*model, static_cast<int>(p));
             std::vector<Key> seen;
             for (const auto& row : s.pages[p].rows) {
-                const Key key = KeyOf(spec, row);
+                const Key key = KeyOf(layout, row);
                 int occurrence = 0;
                 for (const Key& k : seen) {
                     occurrence += k == key ? 1 : 0;
                 }
                 seen.push_back(key);
-                for (size_t vi = 0; vi < spec.values.size(); ++vi) {
+                for (size_t vi = 0; vi < layout.values.size(); ++vi) {
                     const SeriesKey k{static_cast<int>(p), key, vi, occurrence};
                     size_t at = find(k);
                     if (at == keys.size()) {
@@ -510,21 +510,21 @@ platform::Result DriftOf(std::string_view modelNumber, const std::vector<DriftVe
                         DriftSeries series;
                         series.page = static_cast<int>(p);
                         series.pageName = s.pages[p].name;
-                        series.point = PointText(spec, row);
-                        series.quantity = CellOf(s.pages[p].headings, spec.values[vi].col);
+                        series.point = PointText(layout, row);
+                        series.quantity = CellOf(s.pages[p].headings, layout.values[vi].col);
                         series.values.resize(versions.size());
                         out.push_back(std::move(series));
                         firstScale.push_back(0);
                     }
                     DriftSeries& series = out[at];
                     DriftValue& dv = series.values[v];
-                    dv.cell = CellOf(row, spec.values[vi].col);
+                    dv.cell = CellOf(row, layout.values[vi].col);
                     const Quantity q = ParseQuantity(dv.cell);
                     if (q.ok) {
                         // Values are given in the newest version's unit.
                         if (firstScale[at] == 0) {
                             firstScale[at] = q.scale;
-                            series.unit = !q.unit.empty() ? q.unit : spec.values[vi].unitHint;
+                            series.unit = !q.unit.empty() ? q.unit : layout.values[vi].unitHint;
                         }
                         dv.value = q.Base() / firstScale[at];
                     }
