@@ -19,6 +19,7 @@
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
 #include "support/FakeClock.h"
+#include "support/GridRows.h"
 #include "support/StationFiles.h"
 #include "support/TempDir.h"
 
@@ -29,12 +30,7 @@ namespace {
 
 std::string Pw(const std::string& cal, const std::string& calNo,
                const std::vector<std::string>& rows) {
-    std::string out = CrLf({"#MODEL_NO : PW20A", "#SER_NO   : 2702A12345", "#CAL_DATE : " + cal,
-                            "#CAL_NO   : " + calNo, "#DUE_DATE : 20990101", "#COMMENT  : "});
-    for (const std::string& r : rows) {
-        out += "* " + r + "\r\n";
-    }
-    return out;
+    return testsupport::Pw20aFile(cal, calNo, rows);
 }
 
 class CliHistoryTest : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "platform/FileOps.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
+#include "support/FileFaults.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 
@@ -169,34 +170,11 @@ TEST(DataFolderLinks, OutsideTheDataFoldersALinkIsFollowedOnlyWhenAsked) {
     EXPECT_TRUE(IsLink(lab / "config/vantrel.ini"));
 }
 
-// Someone swaps the file, or the folder, for a link while the save writes
-// (here: while the new contents are synced).
-class SwapWhileSyncing final : public platform::FileOps {
-public:
-    explicit SwapWhileSyncing(std::function<void()> swap)
-        : swap_(std::move(swap)), previous_(platform::SetFileOps(this)) {}
-    ~SwapWhileSyncing() override { platform::SetFileOps(previous_); }
-    int Fsync(int fd) override {
-        struct stat info {};
-        if (!swapped_ && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-            swapped_ = true;
-            swap_();
-        }
-        return FileOps::Fsync(fd);
-    }
-    bool swapped() const { return swapped_; }
-
-private:
-    std::function<void()> swap_;
-    bool swapped_ = false;
-    platform::FileOps* previous_;
-};
-
 TEST(DataFolderLinks, ALinkSwappedInWhileSavingIsRefused) {
     const Lab lab;
     platform::Result r;
     {
-        SwapWhileSyncing swap([&] {
+        testsupport::SwapWhileSyncing swap([&] {
             ::unlink((lab / "cal/PW20A/SN12345").c_str());
             Link(lab / "home/.profile", lab / "cal/PW20A/SN12345");
         });
@@ -218,7 +196,7 @@ TEST(DataFolderLinks, AFolderSwappedForALinkWhileSavingIsNotFollowed) {
     lab.dir.Write("home/SN12345", kHome);
     platform::Result r;
     {
-        SwapWhileSyncing swap([&] {
+        testsupport::SwapWhileSyncing swap([&] {
             ASSERT_EQ(::rename((lab / "cal/PW20A").c_str(), (lab / "cal/moved").c_str()), 0);
             Link(lab / "home", lab / "cal/PW20A");
         });

@@ -269,36 +269,17 @@ TEST_F(TrashTest, NothingOutsideTheDataFoldersIsMovedThroughALink) {
 // The station folder is swapped for a link to the home while the delete
 // writes the description: the file moved is the one of the folder opened.
 TEST_F(TrashTest, AFolderSwappedForALinkMeanwhileIsNotFollowed) {
-    class SwapWhileSyncing final : public platform::FileOps {
-    public:
-        explicit SwapWhileSyncing(std::function<void()> swap)
-            : swap_(std::move(swap)), previous_(platform::SetFileOps(this)) {}
-        ~SwapWhileSyncing() override { platform::SetFileOps(previous_); }
-        int Fsync(int fd) override {
-            struct stat info {};
-            if (!swapped && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-                swapped = true;
-                swap_();
-            }
-            return FileOps::Fsync(fd);
-        }
-        bool swapped = false;
-
-    private:
-        std::function<void()> swap_;
-        platform::FileOps* previous_;
-    };
     dir_.Write("home/PW20A", "mine\n");
     dir_.Write("st/LINE1/PW20A", "record\r\n");
     const testsupport::ScopedDataFolders folders(dir_ / "cal", dir_ / "st");
     platform::Result r;
     {
-        SwapWhileSyncing swap([&] {
+        testsupport::SwapWhileSyncing swap([&] {
             ASSERT_EQ(::rename((dir_ / "st/LINE1").c_str(), (dir_ / "st/moved").c_str()), 0);
             ASSERT_EQ(::symlink((dir_ / "home").c_str(), (dir_ / "st/LINE1").c_str()), 0);
         });
         r = platform::MoveToTrash(dir_ / "st/LINE1/PW20A");
-        EXPECT_TRUE(swap.swapped);
+        EXPECT_TRUE(swap.swapped());
     }
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(ReadBytes(dir_ / "home/PW20A"), "mine\n");

@@ -6,9 +6,13 @@
 // lifetime and fails one chosen step of every file replacement with a chosen
 // error; everything else goes to the real system.
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "platform/FileOps.h"
 
@@ -56,6 +60,34 @@ private:
     int failures_ = 0;
     std::set<int> folders_;
     std::set<int> created_;
+    platform::FileOps* previous_;
+};
+
+// Someone swaps a file or a folder for a link while the program writes: runs
+// `swap` once, when the first regular file is synced (the new contents are on
+// their way), then goes on to the real system. Installed for its lifetime.
+class SwapWhileSyncing final : public platform::FileOps {
+public:
+    explicit SwapWhileSyncing(std::function<void()> swap)
+        : swap_(std::move(swap)), previous_(platform::SetFileOps(this)) {}
+    ~SwapWhileSyncing() override { platform::SetFileOps(previous_); }
+    SwapWhileSyncing(const SwapWhileSyncing&) = delete;
+    SwapWhileSyncing& operator=(const SwapWhileSyncing&) = delete;
+
+    int Fsync(int fd) override {
+        struct stat info {};
+        if (!swapped_ && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            swapped_ = true;
+            swap_();
+        }
+        return FileOps::Fsync(fd);
+    }
+    // A test checks the swap was reached.
+    bool swapped() const { return swapped_; }
+
+private:
+    std::function<void()> swap_;
+    bool swapped_ = false;
     platform::FileOps* previous_;
 };
 

@@ -26,6 +26,21 @@ inline std::vector<std::string> EmptyHeader(const std::string& model) {
     return HeaderLines(model, "", "00000", "", "00000", "");
 }
 
+// The bytes of a PW20A calibration file (serial 2702A12345, due 2099) with
+// its rows ("50 : 100.0", written after "* "), as the history tests keep one
+// version after another.
+inline std::string Pw20aFile(const std::string& cal, const std::string& calNo,
+                             const std::vector<std::string>& rows) {
+    std::string out;
+    for (const std::string& line : HeaderLines("PW20A", "2702A12345", cal, calNo, "20990101", "")) {
+        out += line + "\r\n";
+    }
+    for (const std::string& r : rows) {
+        out += "* " + r + "\r\n";
+    }
+    return out;
+}
+
 inline std::vector<std::string> Concat(std::vector<std::string> a,
                                        const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());

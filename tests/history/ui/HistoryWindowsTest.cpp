@@ -36,6 +36,7 @@
 #include "station/ui/StationUi.h"
 #include "station/ui/frmStationModelList.h"
 #include "support/FakeClock.h"
+#include "support/GridRows.h"
 #include "support/StationFiles.h"
 #include "support/ui_EditorWindow.h"
 #include "support/ui_Messages.h"
@@ -53,12 +54,7 @@ namespace {
 
 std::string Pw(const std::string& cal, const std::string& calNo,
                const std::vector<std::string>& rows) {
-    std::string out = CrLf({"#MODEL_NO : PW20A", "#SER_NO   : 2702A12345", "#CAL_DATE : " + cal,
-                            "#CAL_NO   : " + calNo, "#DUE_DATE : 20990101", "#COMMENT  : "});
-    for (const std::string& r : rows) {
-        out += "* " + r + "\r\n";
-    }
-    return out;
+    return testsupport::Pw20aFile(cal, calNo, rows);
 }
 
 const std::string kOld = Pw("20230101", "C-2", {"50 : 100.0", "100 : 99.3", "1000 : 97.5"});
